@@ -1,0 +1,1 @@
+namespace Baizen { int appLinked() { return 1; } }

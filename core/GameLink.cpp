@@ -1,0 +1,1 @@
+namespace Baizen { int gameLinked() { return 1; } }

@@ -1,0 +1,69 @@
+#pragma once
+// Audio clips made in memory and the backend that plays them. The headless
+// backend records plays so tests can check what was heard.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// PCM clip: signed 16-bit samples, interleaved when stereo.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<short> samples;
+    float seconds() const {
+        return samples.empty() ? 0.0f : float(samples.size()) / float(channels * sampleRate);
+    }
+};
+using ClipPtr = std::shared_ptr<const AudioClip>;
+
+/// A playing sound. Ids are never reused, so a stale id reads as stopped.
+using VoiceId = long long;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    /// Starts the clip; volume 0..1. Returns 0 when nothing could play.
+    virtual VoiceId play(const ClipPtr& clip, float volume, bool loop) = 0;
+    virtual bool isPlaying(VoiceId v) = 0;
+    virtual void stop(VoiceId v) = 0;
+    virtual void setVolume(VoiceId v, float volume) = 0;
+    /// Global pause of every voice.
+    virtual void setPaused(bool paused) = 0;
+    /// Master volume 0..1 applied to every voice.
+    virtual void setMasterVolume(float volume) = 0;
+    /// Called once per frame with real seconds elapsed.
+    virtual void update(float realDt) { (void)realDt; }
+};
+
+/// One recorded play of the headless backend.
+struct PlayRecord {
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+};
+
+/// Plays nothing but keeps time: a voice counts as playing for its clip's length.
+class HeadlessAudio : public AudioBackend {
+public:
+    VoiceId play(const ClipPtr& clip, float volume, bool loop) override;
+    bool isPlaying(VoiceId v) override;
+    void stop(VoiceId v) override;
+    void setVolume(VoiceId v, float volume) override;
+    void setPaused(bool p) override { paused = p; }
+    void setMasterVolume(float v) override { masterVolume = v; }
+    void update(float realDt) override;
+
+    std::vector<PlayRecord> played;
+    bool paused = false;
+    float masterVolume = 1;
+
+private:
+    struct Voice { VoiceId id; float left; bool loop; };
+    std::vector<Voice> m_voices;
+    VoiceId m_next = 1;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Input state for one frame. The window backend (or a test's scripted source)
+// fills it before the frame runs; the game reads it through eng::Input.
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace eng {
+
+/// The platform the game believes it runs on; phones take the touch branches.
+enum class RuntimePlatform { Desktop = 0, Android = 1, IPhonePlayer = 2 };
+
+/// Phase of one finger during a frame, as on phones.
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};      ///< pixels, origin bottom-left
+    glm::vec2 deltaPosition{0.0f}; ///< pixels moved since the last frame
+};
+
+/// Keys the game asks about.
+enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Count };
+
+/// Raw state of one frame. Positions are pixels with the origin at the
+/// bottom-left of the window (GUI rectangles use the top-left instead).
+struct InputFrame {
+    bool mouseHeld = false;          ///< primary button is down
+    bool mouseDown = false;          ///< went down this frame
+    bool mouseUp = false;            ///< went up this frame
+    glm::vec2 mousePosition{0.0f};   ///< pixels, origin bottom-left
+    glm::vec2 mouseDelta{0.0f};      ///< pixels moved this frame
+    std::vector<Touch> touches;
+    bool keyHeld[static_cast<int>(Key::Count)] = {};
+    bool keyDown[static_cast<int>(Key::Count)] = {};
+    bool quitRequested = false;
+};
+
+/// Read-only view of the current frame's input for game code.
+class Input {
+public:
+    /// Primary button (0) down this frame / held / released this frame.
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButton(int button);
+    static bool getMouseButtonUp(int button);
+    static glm::vec2 mousePosition();
+    /// "Mouse X": horizontal pointer movement this frame, 0.1 per pixel.
+    static float getAxis(const char* name);
+    static int touchCount();
+    static const Touch& getTouch(int i);
+    static bool getKeyDown(Key k);
+    static bool getKey(Key k);
+    static RuntimePlatform platform();
+    static void setPlatform(RuntimePlatform p);
+
+    /// Replaces the frame state; called by the backend before each frame.
+    static void setFrame(const InputFrame& f);
+    static const InputFrame& frame();
+};
+
+} // namespace eng
