@@ -1,0 +1,27 @@
+#pragma once
+// Geometry living on the GPU: a vertex array with position, normal and uv.
+#include "engine/platform/MeshGeometry.h"
+
+#include <epoxy/gl.h>
+
+namespace eng {
+
+class GlMesh {
+public:
+    GlMesh() = default;
+    ~GlMesh();
+    GlMesh(const GlMesh&) = delete;
+    GlMesh& operator=(const GlMesh&) = delete;
+
+    void upload(const MeshGeometry& g);
+    void draw() const;
+    GLsizei indexCount() const { return count_; }
+
+private:
+    void release();
+
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizei count_ = 0;
+};
+
+} // namespace eng

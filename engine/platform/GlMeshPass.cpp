@@ -1,0 +1,169 @@
+#include "engine/platform/GlMeshPass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = aUV;
+    gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFs = R"(
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform float uSpecular;
+uniform float uShininess;
+uniform int uUnlit;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform float uFogDensity;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+out vec4 fragColor;
+vec3 applyFog(vec3 c) {
+    if (uFog == 0) return c;
+    float d = length(vWorld - uCamPos) * uFogDensity;
+    return mix(uFogColor.rgb, c, clamp(exp(-d * d), 0.0, 1.0));
+}
+void main() {
+    vec4 base = texture(uTex, vUV) * uColor;
+    if (uUnlit != 0) {
+        fragColor = vec4(applyFog(base.rgb), base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(-uLightDir);
+    vec3 v = normalize(uCamPos - vWorld);
+    if (dot(n, v) < 0.0) n = -n;
+    vec3 h = normalize(l + v);
+    float diffuse = max(dot(n, l), 0.0);
+    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), uShininess) : 0.0;
+    // A touch of rim light keeps dark balls readable against dark cloth.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uSpecular * 0.35;
+    vec3 c = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * (uSpecular * spec + rim);
+    fragColor = vec4(applyFog(c), base.a);
+})";
+
+const char* kShadowFs = R"(
+uniform float uStrength;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+out vec4 fragColor;
+void main() {
+    float d = length(vUV - vec2(0.5)) * 2.0;
+    float a = uStrength * (1.0 - smoothstep(0.15, 1.0, d));
+    fragColor = vec4(0.0, 0.0, 0.0, a * a);
+})";
+
+} // namespace
+
+bool GlMeshPass::init(bool gles) {
+    return lit_.build(gles, kMeshVs, kMeshFs) && shadow_.build(gles, kMeshVs, kShadowFs);
+}
+
+GlMeshPass::ShadowSpot GlMeshPass::shadowSpot(const glm::mat4& model, const glm::vec3& lightDirection) {
+    glm::vec3 centre(model[3]);
+    float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+    // Slid a little away from the light, as a low lamp would cast it.
+    glm::vec3 l = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
+    float lean = 0.35f / std::max(std::fabs(l.y), 0.3f);
+    return {glm::vec3(centre.x + l.x * radius * lean, centre.y - radius + 0.0005f, centre.z + l.z * radius * lean),
+            radius * 1.35f};
+}
+
+void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
+    s.use();
+    s.set("uViewProj", f.projection * f.view);
+    s.set("uCamPos", f.cameraPosition);
+    s.set("uLightDir", f.lightDirection);
+    s.set("uLightColor", f.lightColor);
+    s.set("uAmbient", f.ambient);
+    s.set("uFog", f.fog ? 1 : 0);
+    s.set("uFogColor", f.fogColor);
+    s.set("uFogDensity", f.fogDensity);
+    s.set("uTex", 0);
+}
+
+void GlMeshPass::drawMesh(const MeshDraw& m, const GlMeshes& meshes, GlTextureCache& textures) {
+    glBindTexture(GL_TEXTURE_2D, textures.get(m.material.texture));
+    lit_.set("uModel", m.model);
+    lit_.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(m.model))));
+    lit_.set("uColor", m.material.color);
+    lit_.set("uSpecular", m.material.specular);
+    lit_.set("uShininess", std::max(m.material.shininess, 1.0f));
+    lit_.set("uUnlit", m.material.unlit ? 1 : 0);
+    meshes.get(m.shape).draw();
+}
+
+std::vector<const MeshDraw*> GlMeshPass::transparentFarToNear(const RenderFrame& f) const {
+    std::vector<const MeshDraw*> out;
+    for (const auto& m : f.meshes)
+        if (m.material.color.a < 0.999f) out.push_back(&m);
+    auto dist = [&](const MeshDraw* m) { return glm::length(glm::vec3(m->model[3]) - f.cameraPosition); };
+    std::stable_sort(out.begin(), out.end(), [&](auto* a, auto* b) { return dist(a) > dist(b); });
+    return out;
+}
+
+void GlMeshPass::drawShadows(const RenderFrame& f, const GlMeshes& meshes) {
+    setFrameUniforms(shadow_, f);
+    shadow_.set("uStrength", 0.75f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const auto& m : f.meshes) {
+        if (!m.material.castsShadow) continue;
+        ShadowSpot s = shadowSpot(m.model, f.lightDirection);
+        glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), s.centre), glm::vec3(2.0f * s.radius));
+        shadow_.set("uModel", model);
+        shadow_.set("uNormalMat", glm::mat3(1.0f));
+        meshes.get(MeshShape::Disc).draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlMeshPass::draw(const RenderFrame& f, const GlMeshes& meshes, GlTextureCache& textures, bool shadows) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    setFrameUniforms(lit_, f);
+    for (const auto& m : f.meshes)
+        if (m.material.color.a >= 0.999f) drawMesh(m, meshes, textures);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (shadows) drawShadows(f, meshes);
+    setFrameUniforms(lit_, f);
+    for (const MeshDraw* m : transparentFarToNear(f)) drawMesh(*m, meshes, textures);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/platform/GlRenderTarget.h"
+
+namespace eng {
+
+GlRenderTarget::~GlRenderTarget() { release(); }
+
+void GlRenderTarget::release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteTextures(1, &color_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    fbo_ = color_ = colorRb_ = depthRb_ = 0;
+    w_ = h_ = samples_ = 0;
+}
+
+void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    if (fbo_ && width == w_ && height == h_ && depth == depth_ && samples == samples_) return;
+    release();
+    w_ = width;
+    h_ = height;
+    depth_ = depth;
+    samples_ = samples;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &colorRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w_, h_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    } else {
+        glGenTextures(1, &color_);
+        glBindTexture(GL_TEXTURE_2D, color_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    }
+    if (depth) {
+        glGenRenderbuffers(1, &depthRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w_, h_);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    }
+}
+
+void GlRenderTarget::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, w_, h_);
+}
+
+void GlRenderTarget::blitTo(const GlRenderTarget& dst) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo_);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, dst.w_, dst.h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlRenderTarget::blitToScreen(int screenW, int screenH) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT,
+                      screenW == w_ && screenH == h_ ? GL_NEAREST : GL_LINEAR);
+}
+
+} // namespace eng

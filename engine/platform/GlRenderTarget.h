@@ -1,0 +1,37 @@
+#pragma once
+// An offscreen framebuffer: a colour texture (or multisampled colour buffer)
+// with an optional depth buffer. Rebuilt only when size or samples change.
+#include <epoxy/gl.h>
+
+namespace eng {
+
+class GlRenderTarget {
+public:
+    GlRenderTarget() = default;
+    ~GlRenderTarget();
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+    /// samples > 1 gives a multisampled target that must be resolved with blitTo.
+    void ensure(int width, int height, bool depth, int samples = 1);
+    void bind() const;
+    /// Copies colour into another target of the same size (resolving samples).
+    void blitTo(const GlRenderTarget& dst) const;
+    /// Copies colour to the window's framebuffer.
+    void blitToScreen(int screenW, int screenH) const;
+
+    GLuint framebuffer() const { return fbo_; }
+    GLuint colorTexture() const { return color_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool valid() const { return fbo_ != 0; }
+
+private:
+    void release();
+
+    GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int w_ = 0, h_ = 0, samples_ = 0;
+    bool depth_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// Draws an eng::RenderFrame with OpenGL 3.3 core or OpenGL ES 3.0.
+//
+// Each frame goes into an offscreen target first: that is where multisampling
+// and bloom happen, and it keeps the finished picture readable after the
+// window has swapped. Quality 0 is coarse and plain; 1 adds contact shadows and
+// a quarter-size bloom; 2 adds smooth spheres, 4x multisampling and a
+// half-size, twice-blurred bloom.
+#include "engine/RenderFrame.h"
+#include "engine/platform/GlBloom.h"
+#include "engine/platform/GlFont.h"
+#include "engine/platform/GlLineBatch.h"
+#include "engine/platform/GlMeshPass.h"
+#include "engine/platform/GlMeshes.h"
+#include "engine/platform/GlRenderTarget.h"
+#include "engine/platform/GlTextureCache.h"
+#include "engine/platform/GlUiBatch.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GlRenderer {
+public:
+    /// Needs a current GL context. False (see error()) if the shaders fail.
+    bool init(const std::string& fontPath = GlFont::defaultPath());
+    /// Renders the frame into the offscreen target and leaves that target
+    /// bound, so GUI drawn next lands in the same picture.
+    void draw(const RenderFrame& f);
+    /// Copies the finished picture to the window (call before swapping).
+    void present(int screenWidth, int screenHeight);
+    /// The last finished picture, RGBA, top row first.
+    bool readPixels(std::vector<unsigned char>& rgba, int& w, int& h) const;
+
+    bool isGles() const { return gles_; }
+    const char* glslVersion() const { return gles_ ? "#version 300 es" : "#version 330 core"; }
+    const std::string& error() const { return error_; }
+    /// GL name of a registered picture, for GUI images.
+    GLuint textureId(const std::string& name) { return textures_.get(name); }
+    const GlFont& font() const { return font_; }
+    int samplesFor(int quality) const;
+
+private:
+    void prepareTargets(const RenderFrame& f, int quality, bool bloom);
+    void drawScene(const RenderFrame& f, int quality);
+
+    bool gles_ = false;
+    int maxSamples_ = 1;
+    std::string error_;
+    GlMeshes meshes_;
+    GlTextureCache textures_;
+    GlFont font_;
+    GlMeshPass meshPass_;
+    GlLineBatch lines_;
+    GlUiBatch ui_;
+    GlBloom bloom_;
+    GlRenderTarget multisampled_, scene_, final_;
+};
+
+} // namespace eng

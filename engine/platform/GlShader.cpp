@@ -1,0 +1,80 @@
+#include "engine/platform/GlShader.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace eng {
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+std::string GlShader::header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+GLuint GlShader::compile(GLenum type, const std::string& src) {
+    GLuint s = glCreateShader(type);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error_ += log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool GlShader::build(bool gles, const char* vertexBody, const char* fragmentBody) {
+    error_.clear();
+    GLuint vs = compile(GL_VERTEX_SHADER, header(gles) + vertexBody);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header(gles) + fragmentBody);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error_ = log;
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
+    return true;
+}
+
+GLint GlShader::location(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    GLint loc = glGetUniformLocation(program_, name);
+    locations_.emplace(name, loc);
+    return loc;
+}
+
+void GlShader::set(const char* name, int v) { glUniform1i(location(name), v); }
+void GlShader::set(const char* name, float v) { glUniform1f(location(name), v); }
+void GlShader::set(const char* name, const glm::vec2& v) { glUniform2fv(location(name), 1, glm::value_ptr(v)); }
+void GlShader::set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, glm::value_ptr(v)); }
+void GlShader::set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, glm::value_ptr(v)); }
+void GlShader::set(const char* name, const glm::mat3& v) {
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(v));
+}
+void GlShader::set(const char* name, const glm::mat4& v) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(v));
+}
+
+} // namespace eng

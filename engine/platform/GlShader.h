@@ -1,0 +1,45 @@
+#pragma once
+// One linked GL program. Sources are written to the GLES 3.0 subset; the
+// version line (and ES precision) is prepended to fit the running context.
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class GlShader {
+public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    /// Compiles and links; false (with the log in error()) on failure.
+    bool build(bool gles, const char* vertexBody, const char* fragmentBody);
+    void use() const { glUseProgram(program_); }
+    GLuint id() const { return program_; }
+    const std::string& error() const { return error_; }
+
+    void set(const char* name, int v);
+    void set(const char* name, float v);
+    void set(const char* name, const glm::vec2& v);
+    void set(const char* name, const glm::vec3& v);
+    void set(const char* name, const glm::vec4& v);
+    void set(const char* name, const glm::mat3& v);
+    void set(const char* name, const glm::mat4& v);
+
+    /// "#version 330 core" or "#version 300 es" plus precision for ES.
+    static std::string header(bool gles);
+
+private:
+    GLuint compile(GLenum type, const std::string& src);
+    GLint location(const char* name);
+
+    GLuint program_ = 0;
+    std::string error_;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+} // namespace eng

@@ -1,0 +1,53 @@
+#include "engine/platform/GlTextureCache.h"
+
+namespace eng {
+
+GlTextureCache::~GlTextureCache() { clear(); }
+
+void GlTextureCache::clear() {
+    for (auto& [name, e] : entries_) glDeleteTextures(1, &e.id);
+    entries_.clear();
+    if (white_) glDeleteTextures(1, &white_);
+    white_ = 0;
+}
+
+GLuint GlTextureCache::white() {
+    if (!white_) {
+        Image img;
+        img.width = img.height = 1;
+        img.rgba = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        upload(white_, img);
+    }
+    return white_;
+}
+
+void GlTextureCache::upload(GLuint id, const Image& img) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Image rows run from the top, so texture coordinate t=0 is the top row.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLuint GlTextureCache::get(const std::string& name) {
+    if (name.empty()) return white();
+    ImagePtr img = Textures::get(name);
+    if (!img || img->width <= 0 || img->height <= 0 ||
+        img->rgba.size() < std::size_t(img->width) * std::size_t(img->height) * 4)
+        return white();
+    Entry& e = entries_[name];
+    if (!e.id) glGenTextures(1, &e.id);
+    if (e.image.lock() != img || e.version != img->version) {
+        upload(e.id, *img);
+        e.image = img;
+        e.version = img->version;
+    }
+    return e.id;
+}
+
+} // namespace eng

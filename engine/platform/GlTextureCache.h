@@ -1,0 +1,38 @@
+#pragma once
+// GPU copies of the pictures in eng::Textures, uploaded on first use and again
+// whenever the picture is replaced or its version changes.
+#include "engine/RenderFrame.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class GlTextureCache {
+public:
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    /// The texture for a name; a white texel when the name is empty or unknown,
+    /// so "texture x colour" still gives the colour.
+    GLuint get(const std::string& name);
+    GLuint white();
+    void clear();
+
+private:
+    struct Entry {
+        GLuint id = 0;
+        std::weak_ptr<Image> image; // a freed picture must not match a new one at its address
+        int version = -1;
+    };
+    static void upload(GLuint id, const Image& img);
+
+    std::unordered_map<std::string, Entry> entries_;
+    GLuint white_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// Screen quads and text labels of a frame, drawn over the 3D scene in depth
+// order (ties keep the order they were added, quads before labels).
+#include "engine/RenderFrame.h"
+#include "engine/platform/GlFont.h"
+#include "engine/platform/GlShader.h"
+#include "engine/platform/GlTextureCache.h"
+
+#include <vector>
+
+namespace eng {
+
+class GlUiBatch {
+public:
+    GlUiBatch() = default;
+    ~GlUiBatch();
+    GlUiBatch(const GlUiBatch&) = delete;
+    GlUiBatch& operator=(const GlUiBatch&) = delete;
+
+    bool init(bool gles);
+    void draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font);
+
+private:
+    struct Item {
+        int depth;
+        bool text;
+        std::size_t index;
+    };
+    static std::vector<Item> sortedItems(const RenderFrame& f);
+    static void appendQuad(const QuadDraw& q, std::vector<UiVertex>& out);
+    void flush(GLuint texture);
+
+    GlShader shader_;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<UiVertex> vertices_;
+};
+
+} // namespace eng

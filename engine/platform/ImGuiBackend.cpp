@@ -1,0 +1,190 @@
+#include "engine/platform/ImGuiBackend.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+
+namespace eng {
+namespace {
+
+ImU32 toU32(const glm::vec4& c, float brighten = 0.0f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::min(c.r + brighten, 1.0f), std::min(c.g + brighten, 1.0f),
+                                                 std::min(c.b + brighten, 1.0f), c.a));
+}
+
+std::string labelFontPath() {
+#ifdef BAIZEN_FONT_DIR
+    return std::string(BAIZEN_FONT_DIR) + "/DejaVuSans-Bold.ttf";
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
+ImGuiBackend::~ImGuiBackend() { shutdown(); }
+
+bool ImGuiBackend::init(SDL_Window* window, SDL_GLContext context, const char* glslVersion) {
+    shutdown();
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::string font = labelFontPath();
+    if (!font.empty() && std::ifstream(font).good()) io.Fonts->AddFontFromFileTTF(font.c_str(), 26.0f);
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init(glslVersion)) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    initialised_ = true;
+    return true;
+}
+
+void ImGuiBackend::shutdown() {
+    if (!initialised_) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    initialised_ = false;
+    inFrame_ = false;
+}
+
+void ImGuiBackend::processEvent(const SDL_Event& e) {
+    if (initialised_) ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+void ImGuiBackend::setInput(const InputFrame& in) {
+    havePointer_ = true;
+    pointerDown_ = in.mouseHeld || in.mouseDown;
+    glm::vec2 p = in.mousePosition;
+    // On phones the first finger is the pointer.
+    if (!in.touches.empty()) {
+        p = in.touches.front().position;
+        pointerDown_ = in.touches.front().phase != TouchPhase::Ended &&
+                       in.touches.front().phase != TouchPhase::Canceled;
+    }
+    pointerX_ = p.x;
+    pointerY_ = p.y;
+}
+
+float ImGuiBackend::pixelScale() const {
+    float s = ImGui::GetIO().DisplayFramebufferScale.x;
+    return s > 0 ? s : 1.0f;
+}
+
+void ImGuiBackend::feedPointer() {
+    if (!havePointer_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    float sx = io.DisplayFramebufferScale.x > 0 ? io.DisplayFramebufferScale.x : 1.0f;
+    float sy = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.0f;
+    io.MousePos = ImVec2(pointerX_ / sx, io.DisplaySize.y - pointerY_ / sy);
+    io.MouseDown[0] = pointerDown_;
+}
+
+void ImGuiBackend::beginCanvas() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::Begin("##baizen_controls", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar(2);
+}
+
+void ImGuiBackend::beginFrame() {
+    if (!initialised_ || inFrame_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    feedPointer();
+    ImGui::NewFrame();
+    beginCanvas();
+    nextId_ = 0;
+    inFrame_ = true;
+}
+
+void ImGuiBackend::endFrame() {
+    if (!inFrame_) return;
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    inFrame_ = false;
+}
+
+float ImGuiBackend::horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skinPtr) {
+    float v = std::clamp(value, std::min(lo, hi), std::max(lo, hi));
+    if (!inFrame_) return v;
+    const GuiSkin& skin = skinOr(skinPtr);
+    const float s = pixelScale();
+    const float h = std::min(r.height, kMaxSliderHeight) / s, w = r.width / s;
+    const float knobR = h * 0.62f;
+    const ImVec2 p0(r.x / s, r.y / s), p1(p0.x + w, p0.y + h);
+
+    ImGui::PushID(nextId_++);
+    ImGui::SetCursorPos(ImVec2(p0.x - knobR, p0.y));
+    ImGui::InvisibleButton("slider", ImVec2(std::max(w + 2 * knobR, 1.0f), std::max(h, 1.0f)));
+    const float range = hi - lo;
+    if (ImGui::IsItemActive() && w > 0 && range != 0) {
+        float t = std::clamp((ImGui::GetIO().MousePos.x - p0.x) / w, 0.0f, 1.0f);
+        v = lo + t * range;
+    }
+    const bool hot = ImGui::IsItemHovered() || ImGui::IsItemActive();
+    ImGui::PopID();
+
+    const float t = range != 0 ? std::clamp((v - lo) / range, 0.0f, 1.0f) : 0.0f;
+    const float rounding = std::min(skin.rounding, h * 0.5f);
+    const float knobX = p0.x + t * w, midY = p0.y + h * 0.5f;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(p0, p1, toU32(skin.trackColor), rounding);
+    if (t > 0) dl->AddRectFilled(p0, ImVec2(knobX, p1.y), toU32(skin.fillColor, hot ? 0.08f : 0.0f), rounding);
+    dl->AddRect(p0, p1, toU32(skin.knobColor * glm::vec4(1, 1, 1, 0.35f)), rounding, 0, 2.0f);
+    dl->AddCircleFilled(ImVec2(knobX + 2, midY + 3), knobR, IM_COL32(0, 0, 0, 90), 32);
+    dl->AddCircleFilled(ImVec2(knobX, midY), knobR, toU32(skin.knobColor), 32);
+    dl->AddCircle(ImVec2(knobX, midY), knobR, toU32(skin.fillColor), 32, 4.0f);
+    return v;
+}
+
+bool ImGuiBackend::button(const GuiRect& r, const std::string& label, const std::string& texture,
+                          const GuiSkin* skinPtr) {
+    if (!inFrame_) return false;
+    const GuiSkin& skin = skinOr(skinPtr);
+    const float s = pixelScale();
+    const ImVec2 p0(r.x / s, r.y / s), size(std::max(r.width / s, 1.0f), std::max(r.height / s, 1.0f));
+    const ImVec2 p1(p0.x + size.x, p0.y + size.y);
+
+    ImGui::PushID(nextId_++);
+    ImGui::SetCursorPos(p0);
+    const bool clicked = ImGui::InvisibleButton("button", size);
+    const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
+    ImGui::PopID();
+
+    // A pill: fully rounded ends read as a touch target on phones.
+    const float rounding = std::min(size.x, size.y) * 0.5f;
+    const float press = held ? 2.0f : 0.0f;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(ImVec2(p0.x + 3, p0.y + 5), ImVec2(p1.x + 3, p1.y + 5), IM_COL32(0, 0, 0, 100), rounding);
+    const ImVec2 q0(p0.x, p0.y + press), q1(p1.x, p1.y + press);
+    dl->AddRectFilled(q0, q1, toU32(skin.fillColor, hovered && !held ? 0.1f : 0.0f), rounding);
+    dl->AddRect(q0, q1, toU32(skin.knobColor), rounding, 0, 3.0f);
+    unsigned tex = (!texture.empty() && resolver_) ? resolver_(texture) : 0u;
+    if (tex) {
+        const float inset = size.y * 0.12f;
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)),
+                     ImVec2(q0.x + inset, q0.y + inset), ImVec2(q1.x - inset, q1.y - inset));
+    }
+    if (!label.empty()) {
+        ImVec2 ts = ImGui::CalcTextSize(label.c_str());
+        dl->AddText(ImVec2(q0.x + (size.x - ts.x) * 0.5f, q0.y + (size.y - ts.y) * 0.5f), toU32(skin.textColor),
+                    label.c_str());
+    }
+    return clicked;
+}
+
+} // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+// Game controls (power slider, fire button) drawn with Dear ImGui into one
+// invisible full-screen window, so they look like part of the game rather than
+// a debug panel. Rectangles arrive in pixels with the origin at the top-left.
+#include "engine/Gui.h"
+#include "engine/Input.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+class ImGuiBackend : public GuiBackend {
+public:
+    /// GL name of a picture for button images; 0 when there is none.
+    using TextureResolver = std::function<unsigned(const std::string&)>;
+
+    ImGuiBackend() = default;
+    ~ImGuiBackend() override;
+    ImGuiBackend(const ImGuiBackend&) = delete;
+    ImGuiBackend& operator=(const ImGuiBackend&) = delete;
+
+    /// After the GL context exists; glslVersion as SdlWindow::glslVersion().
+    bool init(SDL_Window* window, SDL_GLContext context, const char* glslVersion);
+    void shutdown();
+    void processEvent(const SDL_Event& e);
+    /// The engine's pointer for this frame (pixels, bottom-left origin). Once
+    /// given it replaces SDL's own mouse, which scripted input and the
+    /// offscreen driver need.
+    void setInput(const InputFrame& in);
+    void setTextureResolver(TextureResolver r) { resolver_ = std::move(r); }
+
+    void beginFrame() override;
+    void endFrame() override;
+    float horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) override;
+    bool button(const GuiRect& r, const std::string& label, const std::string& texture, const GuiSkin* skin) override;
+
+    /// Tallest a slider is drawn: the game's rectangle reaches below the screen.
+    static constexpr float kMaxSliderHeight = 40.0f;
+
+private:
+    void feedPointer();
+    void beginCanvas();
+    const GuiSkin& skinOr(const GuiSkin* s) const { return s ? *s : defaultSkin_; }
+    float pixelScale() const;
+
+    bool initialised_ = false;
+    bool inFrame_ = false;
+    bool havePointer_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
+    bool pointerDown_ = false;
+    int nextId_ = 0;
+    GuiSkin defaultSkin_;
+    TextureResolver resolver_;
+};
+
+} // namespace eng

@@ -1,0 +1,237 @@
+#include "engine/platform/SdlWindow.h"
+
+namespace eng {
+namespace {
+
+int keyIndex(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_SPACE: return static_cast<int>(Key::Space);
+    case SDLK_ESCAPE: return static_cast<int>(Key::Escape);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return static_cast<int>(Key::Enter);
+    case SDLK_LEFT: return static_cast<int>(Key::Left);
+    case SDLK_RIGHT: return static_cast<int>(Key::Right);
+    case SDLK_UP: return static_cast<int>(Key::Up);
+    case SDLK_DOWN: return static_cast<int>(Key::Down);
+    default: return -1;
+    }
+}
+
+void setContextAttributes(bool gles) {
+    SDL_GL_ResetAttributes();
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+} // namespace
+
+SdlWindow::~SdlWindow() { close(); }
+
+bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    ownsSdlVideo_ = true;
+    fullscreen_ = fullscreen;
+    // Desktop GL first; phones and some drivers only offer ES.
+    if (!createWithContext(title, width, height, false) && !createWithContext(title, width, height, true)) {
+        close();
+        return false;
+    }
+    // Late swap tearing is nicer than a stall; plain vsync when it is not offered.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    refreshDrawableSize();
+    return true;
+}
+
+bool SdlWindow::createWithContext(const std::string& title, int width, int height, bool gles) {
+    setContextAttributes(gles);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string(gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    gles_ = gles;
+    return true;
+}
+
+void SdlWindow::close() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    if (ownsSdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ownsSdlVideo_ = false;
+    fingers_.clear();
+    mouseHeld_ = false;
+}
+
+void SdlWindow::setSize(int width, int height) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, width, height);
+    refreshDrawableSize();
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    fullscreen_ = on;
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    refreshDrawableSize();
+}
+
+void SdlWindow::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::refreshDrawableSize() {
+    if (!window_) return;
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) SDL_GetWindowSize(window_, &drawableW_, &drawableH_);
+}
+
+glm::vec2 SdlWindow::toPixels(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? float(drawableW_) / float(ww) : 1.0f;
+    float sy = wh > 0 ? float(drawableH_) / float(wh) : 1.0f;
+    return {windowX * sx, float(drawableH_) - windowY * sy};
+}
+
+void SdlWindow::pollEvents(InputFrame& out) {
+    beginInputFrame(out);
+    glm::vec2 startPos = mousePos_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e, out);
+        if (hook_) hook_(e);
+    }
+    out.mouseHeld = mouseHeld_;
+    out.mousePosition = mousePos_;
+    out.mouseDelta = mousePos_ - startPos;
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) out.keyHeld[i] = keyHeld_[i];
+    finishTouches(out);
+}
+
+void SdlWindow::beginInputFrame(InputFrame& out) {
+    out = InputFrame{};
+    advanceFingers();
+}
+
+void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
+    switch (e.type) {
+    case SDL_QUIT: out.quitRequested = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            refreshDrawableSize();
+        break;
+    case SDL_MOUSEMOTION: mousePos_ = toPixels(float(e.motion.x), float(e.motion.y)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handleMouseButton(e.button, out); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: handleKey(e.key, out); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: handleFinger(e.tfinger, out); break;
+    default: break;
+    }
+}
+
+void SdlWindow::handleMouseButton(const SDL_MouseButtonEvent& b, InputFrame& out) {
+    if (b.button != SDL_BUTTON_LEFT) return;
+    mousePos_ = toPixels(float(b.x), float(b.y));
+    if (b.type == SDL_MOUSEBUTTONDOWN) {
+        out.mouseDown = true;
+        mouseHeld_ = true;
+    } else {
+        out.mouseUp = mouseHeld_ || out.mouseDown;
+        mouseHeld_ = false;
+    }
+}
+
+void SdlWindow::handleKey(const SDL_KeyboardEvent& k, InputFrame& out) {
+    int i = keyIndex(k.keysym.sym);
+    if (i < 0) return;
+    if (k.type == SDL_KEYDOWN) {
+        if (!k.repeat && !keyHeld_[i]) out.keyDown[i] = true;
+        keyHeld_[i] = true;
+    } else {
+        keyHeld_[i] = false;
+    }
+}
+
+int SdlWindow::freeFingerId() const {
+    // Small ids reused as fingers lift, the way phones number touches.
+    for (int id = 0;; ++id) {
+        bool used = false;
+        for (const auto& [key, f] : fingers_) used = used || f.id == id;
+        if (!used) return id;
+    }
+}
+
+void SdlWindow::handleFinger(const SDL_TouchFingerEvent& f, InputFrame&) {
+    glm::vec2 p{f.x * float(drawableW_), (1.0f - f.y) * float(drawableH_)};
+    auto it = fingers_.find(f.fingerId);
+    if (f.type == SDL_FINGERDOWN) {
+        Finger nf;
+        nf.id = freeFingerId();
+        nf.position = nf.frameStart = p;
+        fingers_[f.fingerId] = nf;
+        return;
+    }
+    if (it == fingers_.end()) return;
+    Finger& fg = it->second;
+    fg.position = p;
+    if (f.type == SDL_FINGERMOTION) {
+        if (fg.phase == TouchPhase::Stationary) fg.phase = TouchPhase::Moved;
+    } else if (fg.phase == TouchPhase::Began) {
+        fg.endNextFrame = true;  // the game still sees the touch begin
+    } else {
+        fg.phase = TouchPhase::Ended;
+    }
+}
+
+void SdlWindow::advanceFingers() {
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        Finger& f = it->second;
+        if (f.phase == TouchPhase::Ended) {
+            it = fingers_.erase(it);
+            continue;
+        }
+        f.phase = f.endNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+        f.frameStart = f.position;
+        ++it;
+    }
+}
+
+void SdlWindow::finishTouches(InputFrame& out) {
+    for (const auto& [key, f] : fingers_) {
+        Touch t;
+        t.fingerId = f.id;
+        t.phase = f.phase;
+        t.position = f.position;
+        t.deltaPosition = f.position - f.frameStart;
+        out.touches.push_back(t);
+    }
+}
+
+} // namespace eng

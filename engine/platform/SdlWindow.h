@@ -1,0 +1,87 @@
+#pragma once
+// The game's one window: an SDL window with a GL context (desktop GL 3.3 core,
+// or OpenGL ES 3.0 where desktop GL is missing), and the per-frame input it
+// collects. Works with SDL's offscreen driver, where there is no mouse at all.
+#include "engine/Input.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class SdlWindow {
+public:
+    using EventHook = std::function<void(const SDL_Event&)>;
+
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Creates the window and makes its GL context current. False on failure
+    /// (the reason is in lastError()).
+    bool open(const std::string& title, int width, int height, bool fullscreen);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    void setSize(int width, int height);
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool isFullscreen() const { return fullscreen_; }
+
+    /// Framebuffer size in pixels (larger than the window size on high-DPI screens).
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    void swap();
+
+    /// Drains SDL's queue into one frame of input; every event also goes to the hook.
+    void pollEvents(InputFrame& out);
+    void setEventHook(EventHook hook) { hook_ = std::move(hook); }
+
+    bool isGles() const { return gles_; }
+    /// "#version 330 core" or "#version 300 es", for shaders and the GUI backend.
+    const char* glslVersion() const { return gles_ ? "#version 300 es" : "#version 330 core"; }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
+    const std::string& lastError() const { return error_; }
+
+private:
+    bool createWithContext(const std::string& title, int width, int height, bool gles);
+    void refreshDrawableSize();
+    glm::vec2 toPixels(float windowX, float windowY) const;
+    void beginInputFrame(InputFrame& out);
+    void handleEvent(const SDL_Event& e, InputFrame& out);
+    void handleMouseButton(const SDL_MouseButtonEvent& b, InputFrame& out);
+    void handleKey(const SDL_KeyboardEvent& k, InputFrame& out);
+    void handleFinger(const SDL_TouchFingerEvent& f, InputFrame& out);
+    void advanceFingers();
+    void finishTouches(InputFrame& out);
+    int freeFingerId() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool gles_ = false;
+    bool fullscreen_ = false;
+    bool ownsSdlVideo_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+    std::string error_;
+    EventHook hook_;
+
+    // State carried between frames so edges and deltas can be told apart.
+    bool mouseHeld_ = false;
+    glm::vec2 mousePos_{0.0f};
+    bool keyHeld_[static_cast<int>(Key::Count)] = {};
+    struct Finger {
+        int id = 0;
+        glm::vec2 position{0.0f};
+        glm::vec2 frameStart{0.0f};
+        TouchPhase phase = TouchPhase::Began;
+        bool endNextFrame = false;  ///< lifted in the frame it touched down
+    };
+    std::map<SDL_FingerID, Finger> fingers_;
+};
+
+} // namespace eng
