@@ -1,0 +1,137 @@
+#include "core/BaseGameManager.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "table/PoolBall.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Baizen {
+namespace {
+BaseGameManager::Observer& observer() {
+    static BaseGameManager::Observer o;
+    return o;
+}
+
+nlohmann::json arg(bool v) { return v; }
+nlohmann::json arg(int v) { return v; }
+nlohmann::json arg(const std::string& v) { return v; }
+nlohmann::json arg(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json arg(const eng::GameObject* o) { return o ? nlohmann::json(o->name()) : nlohmann::json(); }
+nlohmann::json arg(PoolBall* b) {
+    return b ? nlohmann::json(b->name()) : nlohmann::json();
+}
+
+template <class... A> void observe(const char* op, const A&... a) {
+    if (!observer()) return;
+    nlohmann::json args = nlohmann::json::array({arg(a)...});
+    if constexpr (sizeof...(A) == 0) args = nlohmann::json::array();
+    observer()(op, args.dump());
+}
+} // namespace
+
+HubEvent<bool(int)> BaseGameManager::onIsMyTurn;
+HubEvent<void()> BaseGameManager::onBallStop;
+HubEvent<void(int, int)> BaseGameManager::onSpawnPlayers;
+HubEvent<void(bool, int, int, int)> BaseGameManager::onConnect;
+HubEvent<void(int, bool)> BaseGameManager::onSetStripesOrSolids;
+HubEvent<void(std::string)> BaseGameManager::onFoul;
+HubEvent<void(bool, PoolBall*)> BaseGameManager::onWhiteBallHitBall;
+HubEvent<void(glm::vec3)> BaseGameManager::onBallHitBall;
+HubEvent<void(glm::vec3)> BaseGameManager::onBallHitWall;
+HubEvent<void(std::string)> BaseGameManager::onButtonPress;
+HubEvent<void(eng::GameObject*)> BaseGameManager::onSetActiveBall;
+HubEvent<void(int)> BaseGameManager::onResetPlayer;
+HubEvent<void(int)> BaseGameManager::onPlayerTurn;
+HubEvent<void()> BaseGameManager::onFireBall;
+HubEvent<void()> BaseGameManager::onGameStart;
+HubEvent<void(std::string)> BaseGameManager::onShowTitleCard;
+HubEvent<void(bool)> BaseGameManager::onGamePause;
+HubEvent<void(std::string)> BaseGameManager::onGameOver;
+HubEvent<void(std::string, PoolBall*)> BaseGameManager::onBallEnterPocket;
+HubEvent<void()> BaseGameManager::onToggleAudio;
+
+void BaseGameManager::setObserver(Observer o) { observer() = std::move(o); }
+
+bool BaseGameManager::isMyTurn(int playerID) {
+    observe("isMyTurn", playerID);
+    return onIsMyTurn.raise(playerID);
+}
+void BaseGameManager::ballStopped() {
+    observe("ballStopped");
+    onBallStop.raise();
+}
+void BaseGameManager::spawnPlayers(int h, int a) {
+    observe("spawnPlayers", h, a);
+    onSpawnPlayers.raise(h, a);
+}
+void BaseGameManager::connect(bool offline, int lvl, int nomPlayers, int nomAI) {
+    observe("connect", offline, lvl, nomPlayers, nomAI);
+    onConnect.raise(offline, lvl, nomPlayers, nomAI);
+}
+void BaseGameManager::setStripesOrSolids(int pi, bool greater8) {
+    observe("setStripesOrSolids", pi, greater8);
+    onSetStripesOrSolids.raise(pi, greater8);
+}
+void BaseGameManager::foul(const std::string& f) {
+    observe("foul", f);
+    onFoul.raise(f);
+}
+void BaseGameManager::whiteBallHitBall(bool hitBall, PoolBall* ball) {
+    observe("whiteBallHitBall", hitBall, ball);
+    onWhiteBallHitBall.raise(hitBall, ball);
+}
+void BaseGameManager::ballHitBall(const glm::vec3& vel) {
+    observe("ballHitBall", vel);
+    onBallHitBall.raise(vel);
+}
+void BaseGameManager::ballHitWall(const glm::vec3& vel) {
+    observe("ballHitWall", vel);
+    onBallHitWall.raise(vel);
+}
+void BaseGameManager::buttonPress(const std::string& id) {
+    observe("buttonPress", id);
+    onButtonPress.raise(id);
+}
+void BaseGameManager::setActiveBall(eng::GameObject* t) {
+    observe("setActiveBall", static_cast<const eng::GameObject*>(t));
+    onSetActiveBall.raise(t);
+}
+void BaseGameManager::resetPlayer(int pi) {
+    observe("resetPlayer", pi);
+    onResetPlayer.raise(pi);
+}
+void BaseGameManager::playersTurn(int pi) {
+    observe("playersTurn", pi);
+    onPlayerTurn.raise(pi);
+}
+void BaseGameManager::fireBall() {
+    observe("fireBall");
+    onFireBall.raise();
+}
+void BaseGameManager::startGame() {
+    observe("startGame");
+    onGameStart.raise();
+}
+void BaseGameManager::showTitleCard(const std::string& title) {
+    observe("showTitleCard", title);
+    onShowTitleCard.raise(title);
+}
+void BaseGameManager::pauseGame(bool pause) {
+    observe("pauseGame", pause);
+    onGamePause.raise(pause);
+}
+void BaseGameManager::gameover(const std::string& results) {
+    observe("gameover", results);
+    onGameOver.raise(results);
+}
+void BaseGameManager::ballEnterPocket(const std::string& id, PoolBall* ball) {
+    observe("ballEnterPocket", id, ball);
+    onBallEnterPocket.raise(id, ball);
+}
+void BaseGameManager::toggleAudio() {
+    observe("toggleAudio");
+    onToggleAudio.raise();
+}
+
+} // namespace Baizen

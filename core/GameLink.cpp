@@ -1,1 +1,0 @@
-namespace Baizen { int gameLinked() { return 1; } }

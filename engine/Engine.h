@@ -1,0 +1,144 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame, loads scenes and
+// builds named templates.
+//
+// One frame, in this order:
+//   1. input           the backend's InputFrame becomes current
+//   2. start           pending start() calls of components that became live
+//   3. physics steps   as many fixed steps as scaled time allows; each:
+//                      fixedUpdate(), the Bullet step, then collision-begin and
+//                      trigger-entry reports (drained from a list, not from
+//                      inside Bullet)
+//   4. pointer         onMouseDown/Drag/Up on the collider under the pointer
+//   5. update()
+//   6. routines        resumed once if their wait has passed
+//   7. lateUpdate()
+//   8. GUI             onGUI() passes; the frame is described for drawing
+//   9. end of frame    queued removals, then a queued scene load
+// Objects created during a frame are awake and enabled at once and start at
+// the beginning of the next frame. Removal is deferred to step 9, so a pointer
+// resolved during a frame stays good until the frame ends.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class PhysicsWorld;
+struct RenderFrame;
+
+using SceneBuilder = std::function<void()>;
+using TemplateBuilder = std::function<GameObject*()>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine (exactly one at a time).
+    static Engine& get();
+    static bool exists();
+
+    // --- objects ---
+    /// Creates an object at the scene root (or under parent), active.
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    /// Queues the object and its children for removal at the end of the frame.
+    void destroy(GameObject* obj);
+    /// Keeps a root object across scene loads.
+    void dontDestroyOnLoad(GameObject* obj);
+    const std::vector<GameObject*>& objects() const { return m_order; }
+
+    // --- look-ups (active objects only, in creation order) ---
+    template <class T> T* findObjectOfType() const {
+        for (GameObject* o : m_order)
+            if (o->activeInHierarchy())
+                if (T* c = o->getComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (GameObject* o : m_order)
+            if (o->activeInHierarchy())
+                for (T* c : o->getComponents<T>()) out.push_back(c);
+        return out;
+    }
+    GameObject* find(const std::string& name) const;
+
+    // --- templates ---
+    void registerTemplate(const std::string& name, TemplateBuilder b);
+    bool hasTemplate(const std::string& name) const;
+    /// Builds the named template at a pose; nullptr for an unknown name.
+    /// Components wake (awake, onEnable) once the whole template is built.
+    GameObject* instantiate(const std::string& name, const glm::vec3& pos = glm::vec3(0),
+                            const glm::quat& rot = glm::quat(1, 0, 0, 0));
+
+    // --- scenes ---
+    void registerScene(int index, SceneBuilder b);
+    /// Replaces the current scene at the end of the frame.
+    void loadScene(int index);
+    /// Builds a scene now (start-up and tests).
+    void loadSceneNow(int index);
+    int sceneIndex() const { return m_sceneIndex; }
+
+    // --- frame ---
+    /// Runs one frame of the given real duration.
+    void frame(float realDt);
+    /// Runs frames until the predicate holds or maxSeconds of game time pass;
+    /// returns whether the predicate held.
+    bool runUntil(const std::function<bool()>& done, float maxSeconds, float dt = 1.0f / 60.0f);
+    void setInput(const InputFrame& f) { m_nextInput = f; }
+    /// Called at step 8 with the frame to describe (nullptr when headless).
+    void setRenderFrame(RenderFrame* f) { m_renderFrame = f; }
+    RenderFrame* renderFrame() const { return m_renderFrame; }
+
+    PhysicsWorld& physics() { return *m_physics; }
+
+    // Internal: building mode defers waking until a template is complete.
+    void beginBuild() { ++m_building; }
+    void endBuild(GameObject* root);
+    bool building() const { return m_building > 0; }
+    void registerObject(GameObject* o);
+    /// Awakes and enables a component added outside a template build.
+    void wake(Component* c);
+    void queueStart(Component* c);
+
+private:
+    void runStarts();
+    void runPhysics();
+    void runPointer();
+    void runRoutines();
+    void runGui();
+    void endOfFrame();
+    void destroyNow(GameObject* o);
+    void clearScene(bool keepPersistent);
+    template <class F> void forLive(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> m_owned;
+    std::vector<GameObject*> m_order;
+    std::vector<GameObject*> m_pendingDestroy;
+    std::vector<Ref<Component>> m_pendingStart;
+    std::map<std::string, TemplateBuilder> m_templates;
+    std::map<int, SceneBuilder> m_scenes;
+    int m_sceneIndex = -1;
+    int m_pendingScene = -1;
+    int m_building = 0;
+    std::vector<GameObject*> m_built;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    InputFrame m_nextInput;
+    RenderFrame* m_renderFrame = nullptr;
+    Ref<GameObject> m_pressed;
+    double m_physicsDebt = 0;
+};
+
+/// Shorthand used by game code.
+inline Engine& engine() { return Engine::get(); }
+
+} // namespace eng

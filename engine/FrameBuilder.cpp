@@ -1,0 +1,78 @@
+#include "engine/FrameBuilder.h"
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/Screen.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng {
+namespace {
+void addMeshes(RenderFrame& out) {
+    for (MeshRenderer* m : engine().findObjectsOfType<MeshRenderer>()) {
+        if (!m->isActiveAndEnabled()) continue;
+        MeshDraw d;
+        d.shape = m->shape;
+        d.model = m->gameObject()->localToWorld() * glm::translate(glm::mat4(1.0f), m->offset) *
+                  glm::mat4_cast(m->localRotation) * glm::scale(glm::mat4(1.0f), m->size);
+        d.material = m->material;
+        out.meshes.push_back(d);
+    }
+}
+void addLines(RenderFrame& out) {
+    for (LineRenderer* l : engine().findObjectsOfType<LineRenderer>()) {
+        if (!l->isActiveAndEnabled() || l->positions.size() < 2) continue;
+        out.lines.push_back({l->positions, l->startColor, l->endColor, l->startWidth, l->endWidth});
+    }
+}
+void addScreen(RenderFrame& out) {
+    for (ScreenQuad* q : engine().findObjectsOfType<ScreenQuad>()) {
+        if (!q->isActiveAndEnabled()) continue;
+        QuadDraw d;
+        q->screenRect(d.x, d.y, d.width, d.height);
+        d.texture = q->texture;
+        // Tints are stored with 0.5 as neutral; the renderer wants 1.
+        d.tint = q->color * 2.0f;
+        d.depth = q->depth;
+        out.quads.push_back(d);
+    }
+    for (TextLabel* t : engine().findObjectsOfType<TextLabel>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+        glm::vec3 p = t->gameObject()->position();
+        TextDraw d;
+        d.text = t->text;
+        d.x = p.x * Screen::width() + t->offsetX;
+        d.y = p.y * Screen::height() + t->offsetY;
+        d.size = t->fontSize;
+        d.color = t->color;
+        d.align = t->align;
+        d.depth = t->depth;
+        out.texts.push_back(d);
+    }
+}
+} // namespace
+
+void FrameBuilder::build(RenderFrame& out) {
+    out.meshes.clear();
+    out.lines.clear();
+    out.quads.clear();
+    out.texts.clear();
+    out.width = Screen::width();
+    out.height = Screen::height();
+    if (Camera* cam = Camera::main()) {
+        out.view = cam->view();
+        out.projection = cam->projection();
+        out.cameraPosition = cam->gameObject()->position();
+        out.clearColor = cam->backgroundColor;
+    }
+    out.fog = RenderSettings::fog;
+    out.quality = RenderSettings::qualityLevel;
+    FastBloom* bloom = engine().findObjectOfType<FastBloom>();
+    out.bloom = bloom && bloom->isActiveAndEnabled();
+    addMeshes(out);
+    addLines(out);
+    addScreen(out);
+}
+
+} // namespace eng

@@ -1,0 +1,59 @@
+#include "engine/Screen.h"
+
+#include "engine/Log.h"
+
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace eng {
+namespace {
+int g_w = 1280, g_h = 720;
+ScreenOrientation g_orientation = ScreenOrientation::LandscapeLeft;
+int g_fps = 60;
+bool g_quit = false;
+} // namespace
+
+bool Screen::autorotateToPortrait = false;
+bool Screen::autorotateToPortraitUpsideDown = false;
+bool Screen::autorotateToLandscapeLeft = true;
+bool Screen::autorotateToLandscapeRight = true;
+
+int Screen::width() { return g_w; }
+int Screen::height() { return g_h; }
+void Screen::setSize(int w, int h) {
+    g_w = w > 0 ? w : 1;
+    g_h = h > 0 ? h : 1;
+}
+ScreenOrientation Screen::orientation() { return g_orientation; }
+void Screen::setOrientation(ScreenOrientation o) { g_orientation = o; }
+
+int Application::targetFrameRate() { return g_fps; }
+void Application::setTargetFrameRate(int fps) { g_fps = fps; }
+
+bool Application::openURL(const std::string& url) {
+    if (url.rfind("https://", 0) != 0) {
+        Log::warn("refusing to open a link that is not https: " + url);
+        return false;
+    }
+    if (std::getenv("BAIZEN_NO_BROWSER")) {
+        Log::info("link not opened (BAIZEN_NO_BROWSER): " + url);
+        return true;
+    }
+    // The address goes to the opener as one argument; no shell ever sees it.
+    char opener[] = "xdg-open";
+    std::string arg = url;
+    char* argv[] = {opener, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        Log::warn("could not open " + url + ": no xdg-open");
+        return false;
+    }
+    return true;
+}
+void Application::quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+void Application::clearQuit() { g_quit = false; }
+} // namespace eng

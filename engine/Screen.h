@@ -1,0 +1,33 @@
+#pragma once
+// The device: screen size, orientation, frame rate, links and quitting.
+#include <string>
+
+namespace eng {
+
+enum class ScreenOrientation { Portrait = 0, LandscapeLeft = 1, LandscapeRight = 2, AutoRotation = 3 };
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    /// Set by the window backend (and tests).
+    static void setSize(int w, int h);
+    static ScreenOrientation orientation();
+    static void setOrientation(ScreenOrientation o);
+    static bool autorotateToPortrait, autorotateToPortraitUpsideDown, autorotateToLandscapeLeft,
+        autorotateToLandscapeRight;
+};
+
+class Application {
+public:
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    /// Opens an https address with the desktop's opener, never through a shell.
+    /// Returns false (and logs) when it could not be opened.
+    static bool openURL(const std::string& url);
+    static void quit();
+    static bool quitRequested();
+    static void clearQuit();
+};
+
+} // namespace eng

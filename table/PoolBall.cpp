@@ -1,0 +1,107 @@
+#include "table/PoolBall.h"
+
+#include "core/BaseGameManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <charconv>
+
+namespace Baizen {
+
+void PoolBall::awake() { m_rigidbody = gameObject()->getComponent<eng::Rigidbody>(); }
+
+void PoolBall::start() {
+    m_initalPos = gameObject()->position();
+    m_initalRot = gameObject()->rotation();
+    lastPosition = m_initalPos;
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->setConeFriction(true);
+    if (name().size() > 4 && ballType != WHITE) parseIndex();
+}
+
+void PoolBall::parseIndex() {
+    const std::string& n = name();
+    int value = 0;
+    const char* first = n.data() + 4;
+    const char* last = n.data() + n.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) {
+        eng::Log::error("ball \"" + n + "\": the name does not end in a ball number");
+        return;
+    }
+    ballIndex = value;
+}
+
+void PoolBall::onEnable() {
+    BaseGameManager::onBallStop.add<&PoolBall::onBallStop>(this);
+    BaseGameManager::onFireBall.add<&PoolBall::onFireBall>(this);
+}
+
+void PoolBall::onDisable() {
+    BaseGameManager::onBallStop.remove<&PoolBall::onBallStop>(this);
+    BaseGameManager::onFireBall.remove<&PoolBall::onFireBall>(this);
+}
+
+void PoolBall::fixedUpdate() {
+    glm::vec3 p = gameObject()->position();
+    Speed = glm::length(p - lastPosition) / eng::Time::fixedDeltaTime() * 3.6f;
+    lastPosition = p;
+}
+
+void PoolBall::update() {
+    if (m_state != ROLL) return;
+    if (Speed < minSpeed) {
+        m_slowTime += eng::Time::deltaTime();
+        if (m_slowTime > slowTime) m_state = DONE;
+    }
+}
+
+void PoolBall::onCollisionEnter(const eng::Collision& c) {
+    const std::string& other = c.gameObject->name();
+    eng::Rigidbody* rb = m_rigidbody.get();
+    glm::vec3 vel = rb ? rb->velocity() : glm::vec3(0.0f);
+    if (other.find("Wall") != std::string::npos) {
+        BaseGameManager::ballHitWall(vel);
+        hitWall = true;
+    }
+    if (other.find("Ball") != std::string::npos) BaseGameManager::ballHitBall(vel);
+}
+
+void PoolBall::onFireBall() {
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->setKinematic(false);
+    m_slowTime = 0;
+    m_state = ROLL;
+}
+
+void PoolBall::onBallStop() {
+    eng::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    rb->setAngularVelocity(glm::vec3(0.0f));
+    rb->setVelocity(glm::vec3(0.0f));
+    rb->setKinematic(true);
+}
+
+void PoolBall::pointAtTarget(const glm::vec3& target) {
+    eng::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    float s = glm::length(rb->velocity());
+    glm::vec3 d = target - gameObject()->position();
+    if (glm::dot(d, d) <= 0) return;
+    rb->setVelocity(glm::normalize(d) * s);
+}
+
+void PoolBall::enterPocket() {
+    eng::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    pocketed = true;
+    rb->setVelocity(glm::vec3(0.0f));
+    m_state = DONE;
+    if (ballType == WHITE) {
+        gameObject()->setPosition(m_initalPos);
+        lastPosition = m_initalPos;
+        return;
+    }
+    eng::engine().destroy(gameObject());
+}
+
+} // namespace Baizen
