@@ -1,0 +1,7 @@
+#include "content/TableRules.h"
+
+namespace Baizen {
+
+void addTableRules(eng::GameObject*, bool) {}
+
+} // namespace Baizen

@@ -1,0 +1,114 @@
+#pragma once
+// The cue: aims along the cue ball's forward direction with a sphere sweep,
+// draws the two guide lines, shows the power as the stick's pull-back and
+// fires. Requests from players and buttons only set flags; the cue carries
+// them out in its own update, the aim before the shot.
+#include "engine/AudioSource.h"
+#include "engine/Gui.h"
+#include "engine/Physics.h"
+#include "engine/Renderers.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Baizen {
+
+class PoolBall;
+class WhiteBall;
+
+class PoolCue : public eng::Component {
+public:
+    enum State : int { ROTATE = 0, ROLL = 1 };
+
+    static constexpr glm::vec4 kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr glm::vec4 kGreen{0, 1, 0, 1};
+    static constexpr glm::vec4 kBlue{0, 0, 1, 1};
+    static constexpr glm::vec4 kRed{1, 0, 0, 1};
+    static constexpr glm::vec4 kMagenta{1, 0, 1, 1};
+
+    eng::Ref<eng::LineRenderer> lineRenderer;
+
+protected:
+    eng::Ref<WhiteBall> m_whiteBall;
+
+public:
+    eng::LayerMask layerMask = 0;
+    float ballScalarRadius = 25;
+    float reflectDistance = 2;
+
+protected:
+    eng::Ref<eng::LineRenderer> m_lr2;
+
+public:
+    float angleReflect = 180;
+
+protected:
+    State m_state = ROTATE;
+
+public:
+    float power = 10;
+    eng::Ref<eng::GameObject> poolCueGO;
+    eng::ClipPtr onHitCueAC;
+
+protected:
+    glm::quat m_initalRot{1, 0, 0, 0};
+    glm::vec3 m_initalPos{0.0f};
+    float m_powerScalar = 1;
+
+public:
+    float minPowerScalar = 0.125f;
+    const eng::GuiSkin* skin0 = nullptr;
+
+protected:
+    eng::Ref<PoolBall> m_targetBall;
+    glm::vec3 m_targetPos{0.0f};
+    bool m_requestRotate = false;
+    bool m_requestFire = false;
+
+public:
+    bool areAllBallsDown = false;
+    int greaterThen8 = 0;
+
+    static eng::Ref<PoolCue> poolCue;
+    static float powerValues;
+
+    // --- engine steps ---
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    void onGUI() override;
+
+    // --- requests and operations ---
+    void requestRotate() { requestRotateRPC(); }
+    virtual void requestRotateRPC() { m_requestRotate = true; }
+    void requestFire() { requestFireRPC(); }
+    virtual void requestFireRPC() { m_requestFire = true; }
+    void fireBall() { fireBallRPC(); }
+    void fireBallRPC();
+    void setPower(float power);
+    void onStartGame();
+    void onBallStop() { ballStopRPC(); }
+    virtual void ballStopRPC();
+    /// The computer player's aim display: lines to the ball and on to p2.
+    void setTarget(PoolBall* ball, const glm::vec3& p2);
+    virtual bool isBallOkay(PoolBall* ball);
+
+    // --- read by players, tests and the screen ---
+    State state() const { return m_state; }
+    float powerScalar() const { return m_powerScalar; }
+    /// The slider's value, as the human sets it (kept within its range).
+    void setPowerScalar(float v) { m_powerScalar = v; }
+    PoolBall* targetBall() const { return m_targetBall.get(); }
+    glm::vec3 targetPos() const { return m_targetPos; }
+    WhiteBall* whiteBall() const { return m_whiteBall.get(); }
+    eng::LineRenderer* secondLine() const { return m_lr2.get(); }
+    bool rotatePending() const { return m_requestRotate; }
+    bool firePending() const { return m_requestFire; }
+
+private:
+    void handleRotate();
+    void placeOnBall();
+};
+
+} // namespace Baizen
