@@ -93,7 +93,7 @@ GlMeshPass::ShadowSpot GlMeshPass::shadowSpot(const glm::mat4& model, const glm:
     glm::vec3 l = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
     float lean = 0.35f / std::max(std::fabs(l.y), 0.3f);
     return {glm::vec3(centre.x + l.x * radius * lean, centre.y - radius + 0.0005f, centre.z + l.z * radius * lean),
-            radius * 1.35f};
+            radius * 1.5f};
 }
 
 void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
@@ -131,7 +131,7 @@ std::vector<const MeshDraw*> GlMeshPass::transparentFarToNear(const RenderFrame&
 
 void GlMeshPass::drawShadows(const RenderFrame& f, const GlMeshes& meshes) {
     setFrameUniforms(shadow_, f);
-    shadow_.set("uStrength", 0.75f);
+    shadow_.set("uStrength", 0.85f);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     for (const auto& m : f.meshes) {

@@ -1,0 +1,17 @@
+#pragma once
+// The game's pictures, all painted in code at start-up and registered in
+// eng::Textures:
+//   "ball0".."ball15"            equirectangular ball maps (see BallPainter.h
+//                                for the UV convention), 512x256
+//   "felt", "wood", "pocket"     table cloth, rail wood, pocket interior
+//   "cue"                        stick, v=0 tip .. v=1 butt (see SurfacePainter.h)
+//   "GUI/GUI_ball01".."GUI/GUI_ball15"  64x64 ball icons, transparent corners
+//   "icon"                       256x256 application icon
+namespace Baizen {
+
+void buildLookTextures();
+
+/// Name of a ball's icon: 1 -> "GUI/GUI_ball01".
+const char* ballIconName(int number);
+
+} // namespace Baizen

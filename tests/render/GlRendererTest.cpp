@@ -1,0 +1,262 @@
+// Real frames drawn offscreen and read back as pixels.
+#include "tests/render/OffscreenGl.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+using eng::MeshDraw;
+using eng::MeshShape;
+using eng::RenderFrame;
+
+bool isFelt(const unsigned char* p) { return p[1] > 40 && p[1] < 200 && p[1] > p[0] + 25 && p[1] > p[2] + 15; }
+bool isPureGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 70 && p[2] < 70; }
+bool isRed(const unsigned char* p) { return p[0] > 140 && p[1] < 70 && p[2] < 70; }
+bool isBlue(const unsigned char* p) { return p[2] > 140 && p[0] < 70 && p[1] < 70; }
+bool isYellow(const unsigned char* p) { return p[0] > 140 && p[1] > 140 && p[2] < 80; }
+bool isMagenta(const unsigned char* p) { return p[0] > 235 && p[1] < 25 && p[2] > 235; }
+bool isWhite(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
+int brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+
+RenderFrame camera(float aspect) {
+    RenderFrame f;
+    f.cameraPosition = {0.0f, 1.1f, 1.0f};
+    f.view = glm::lookAt(f.cameraPosition, glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    f.projection = glm::perspective(glm::radians(50.0f), aspect, 0.05f, 20.0f);
+    return f;
+}
+
+MeshDraw felt() {
+    MeshDraw m;
+    m.shape = MeshShape::Box;
+    m.model = glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), {4.0f, 0.1f, 4.0f});
+    m.material.color = {0.10f, 0.45f, 0.20f, 1.0f};
+    m.material.specular = 0.05f;
+    return m;
+}
+
+MeshDraw ball(float x, const glm::vec4& color, float radius = 0.1f) {
+    MeshDraw m;
+    m.shape = MeshShape::Sphere;
+    m.model = glm::scale(glm::translate(glm::mat4(1), {x, radius, 0}), glm::vec3(2 * radius));
+    m.material.color = color;
+    m.material.specular = 0.9f;
+    m.material.shininess = 64.0f;
+    m.material.castsShadow = true;
+    return m;
+}
+
+/// Felt filling the view, three balls, a green guide line, a quad and a label.
+RenderFrame tableScene(int w, int h, int quality) {
+    RenderFrame f = camera(float(w) / float(h));
+    f.quality = quality;
+    f.bloom = true;
+    f.meshes = {felt(), ball(-0.3f, {0.9f, 0.05f, 0.05f, 1}), ball(0.0f, {0.05f, 0.1f, 0.9f, 1}),
+                ball(0.3f, {0.95f, 0.85f, 0.05f, 1})};
+    eng::LineDraw line;
+    line.points = {{-0.5f, 0.01f, 0.35f}, {0.0f, 0.01f, 0.35f}, {0.5f, 0.01f, 0.35f}};
+    line.startColor = line.endColor = {0, 1, 0, 1};
+    line.startWidth = line.endWidth = 0.03f;
+    f.lines.push_back(line);
+    eng::QuadDraw q;
+    q.x = 10;
+    q.y = 10;
+    q.width = 40;
+    q.height = 30;
+    q.tint = {1, 0, 1, 1};
+    f.quads.push_back(q);
+    eng::TextDraw t;
+    t.text = "BAIZEN";
+    t.x = float(w) / 2;
+    t.y = float(h) - 24;
+    t.size = 28;
+    t.color = {1, 1, 1, 1};
+    f.texts.push_back(t);
+    return f;
+}
+
+class GlRendererTest : public OffscreenGl, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GlRendererTest, TableSceneShowsEveryPart) {
+    render(tableScene(kWidth, kHeight, GetParam()));
+    EXPECT_GT(count(isFelt), w * h * 2 / 5) << "felt should fill most of the view";
+    EXPECT_GT(count(isRed), 100);
+    EXPECT_GT(count(isBlue), 100);
+    EXPECT_GT(count(isYellow), 100);
+    EXPECT_GT(count(isPureGreen), 60) << "guide line";
+    // The quad is 40x30 at (10,10) from the bottom-left: rows near the bottom.
+    EXPECT_EQ(count(isMagenta, 10, h - 40, 50, h - 10), 40 * 30);
+    EXPECT_EQ(count(isMagenta), 40 * 30);
+    EXPECT_GT(count(isWhite, 0, 0, w, 48), 60) << "label at the top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quality, GlRendererTest, ::testing::Values(0, 1, 2));
+
+TEST_F(OffscreenGl, HighQualitySmoothsSilhouettes) {
+    auto edgePixels = [&](int quality) {
+        RenderFrame f = camera(float(kWidth) / kHeight);
+        f.clearColor = {0, 0, 0, 1};
+        f.quality = quality;
+        MeshDraw b = ball(0.0f, {1, 1, 1, 1}, 0.25f);
+        b.material.unlit = true;
+        f.meshes = {b};
+        render(f);
+        return count([](const unsigned char* p) { return p[0] > 30 && p[0] < 225; });
+    };
+    int rough = edgePixels(0), smooth = edgePixels(2);
+    EXPECT_GT(smooth, rough + 50) << "multisampling should leave partly covered edge pixels";
+}
+
+TEST_F(OffscreenGl, ContactShadowDarkensTheBedFromMediumQuality) {
+    auto frameWith = [&](int quality, bool shadow) {
+        RenderFrame f = camera(float(kWidth) / kHeight);
+        f.quality = quality;
+        MeshDraw b = ball(0.0f, {0.9f, 0.9f, 0.9f, 1});
+        b.material.castsShadow = shadow;
+        f.meshes = {felt(), b};
+        render(f);
+        return pixels;
+    };
+    for (int q : {0, 1, 2}) {
+        std::vector<unsigned char> lit = frameWith(q, false), shaded = frameWith(q, true);
+        int darker = 0;
+        for (std::size_t i = 0; i < lit.size(); i += 4)
+            darker += brightness(&shaded[i]) + 30 < brightness(&lit[i]) ? 1 : 0;
+        if (q == 0) EXPECT_EQ(darker, 0) << "low quality draws no shadows";
+        else EXPECT_GT(darker, 150) << "quality " << q;
+    }
+}
+
+TEST_F(OffscreenGl, BloomSpreadsLightPastBrightEdges) {
+    auto glowAround = [&](bool bloom) {
+        RenderFrame f = camera(float(kWidth) / kHeight);
+        f.clearColor = {0, 0, 0, 1};
+        f.quality = 2;
+        f.bloom = bloom;
+        MeshDraw b = ball(0.0f, {1, 1, 1, 1}, 0.1f);
+        b.material.unlit = true;
+        f.meshes = {b};
+        render(f);
+        return count([](const unsigned char* p) { return p[0] > 8 && p[0] < 200; });
+    };
+    EXPECT_GT(glowAround(true), glowAround(false) * 2);
+}
+
+TEST_F(OffscreenGl, FogPullsDistantColourTowardFogColour) {
+    auto centre = [&](bool fog) {
+        RenderFrame f = tableScene(kWidth, kHeight, 1);
+        f.texts.clear();
+        f.fog = fog;
+        f.fogColor = {0.8f, 0.0f, 0.8f, 1};
+        f.fogDensity = 0.6f;
+        render(f);
+        const unsigned char* p = px(w / 2, h / 8);
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    glm::ivec3 clear = centre(false), foggy = centre(true);
+    EXPECT_GT(foggy.r, clear.r + 40);
+    EXPECT_LT(foggy.g, clear.g);
+}
+
+TEST_F(OffscreenGl, TexturesReuploadWhenPicturesChange) {
+    auto swatch = std::make_shared<eng::Image>();
+    swatch->width = swatch->height = 2;
+    swatch->rgba.assign(16, 0);
+    for (int i = 0; i < 4; ++i) swatch->rgba[std::size_t(i) * 4] = swatch->rgba[std::size_t(i) * 4 + 3] = 255;
+    eng::Textures::put("test_swatch", swatch);
+    eng::QuadDraw q;
+    q.width = float(kWidth);
+    q.height = float(kHeight);
+    q.texture = "test_swatch";
+    RenderFrame f;
+    f.quads = {q};
+    render(f);
+    EXPECT_TRUE(isRed(px(w / 2, h / 2)));
+
+    for (int i = 0; i < 4; ++i) {
+        swatch->rgba[std::size_t(i) * 4] = 0;
+        swatch->rgba[std::size_t(i) * 4 + 2] = 255;
+    }
+    ++swatch->version;
+    render(f);
+    EXPECT_TRUE(isBlue(px(w / 2, h / 2))) << "a bumped version must be uploaded again";
+
+    f.quads[0].texture = "no such picture";
+    f.quads[0].tint = {1, 0, 1, 1};
+    render(f);
+    EXPECT_TRUE(isMagenta(px(w / 2, h / 2))) << "unknown names draw the tint alone";
+    eng::Textures::clear();
+}
+
+TEST_F(OffscreenGl, ScreenItemsStackByDepth) {
+    RenderFrame f;
+    eng::QuadDraw top, under;
+    top.width = under.width = 100;
+    top.height = under.height = 100;
+    top.tint = {1, 0, 1, 1};
+    top.depth = 5;
+    under.tint = {0, 0, 1, 1};
+    under.depth = 1;
+    f.quads = {top, under};  // listed in the wrong order on purpose
+    render(f);
+    EXPECT_TRUE(isMagenta(px(50, h - 50)));
+}
+
+TEST_F(OffscreenGl, BallTextureFacesTheCameraOnPlusZ) {
+    // Unrotated ball seen from +z: the picture's centre column faces the
+    // camera, unmirrored (+x, to the right on screen, is u = 0.75).
+    eng::Image img;
+    img.width = 64;
+    img.height = 32;
+    img.rgba.assign(std::size_t(64 * 32 * 4), 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (std::abs(x - 32) > 6) {  // white round u = 0.5, red towards +x, blue towards -x
+                unsigned char* p = &img.rgba[std::size_t((y * 64 + x) * 4)];
+                p[0] = x > 32 ? 255 : 0;
+                p[1] = 0;
+                p[2] = x > 32 ? 0 : 255;
+            }
+    eng::Textures::put("test_ball", std::make_shared<eng::Image>(img));
+    RenderFrame f;
+    f.cameraPosition = {0, 0, 3};
+    f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    f.projection = glm::perspective(glm::radians(30.0f), float(kWidth) / kHeight, 0.1f, 10.0f);
+    MeshDraw b;
+    b.shape = MeshShape::Sphere;
+    b.material.texture = "test_ball";
+    b.material.unlit = true;
+    f.meshes = {b};
+    render(f);
+    EXPECT_TRUE(isWhite(px(w / 2, h / 2)));
+    EXPECT_TRUE(isBlue(px(w / 2 - 60, h / 2)));
+    EXPECT_TRUE(isRed(px(w / 2 + 60, h / 2)));
+    eng::Textures::clear();
+}
+
+TEST(LineRibbon, FacesTheCameraWithBlendedWidthAndColour) {
+    eng::LineDraw l;
+    l.points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    l.startWidth = 0.2f;
+    l.endWidth = 0.0f;
+    l.startColor = {1, 0, 0, 1};
+    l.endColor = {0, 0, 1, 1};
+    std::vector<eng::GlLineBatch::Vertex> v;
+    eng::GlLineBatch::buildRibbon(l, {1, 5, 0}, v);  // camera above
+    ASSERT_EQ(v.size(), 12u);
+    for (const auto& p : v) EXPECT_NEAR(p.position.y, 0.0f, 1e-6f) << "seen from above, the ribbon lies flat";
+    EXPECT_NEAR(std::abs(v[0].position.z - v[1].position.z), 0.2f, 1e-5f);
+    EXPECT_NEAR(std::abs(v[6].position.z - v[7].position.z), 0.1f, 1e-5f) << "width halfway";
+    EXPECT_NEAR(v[6].color.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(v[6].color.b, 0.5f, 1e-5f);
+
+    v.clear();
+    eng::GlLineBatch::buildRibbon(l, {1, 0, 5}, v);  // camera in front
+    for (const auto& p : v) EXPECT_NEAR(p.position.z, 0.0f, 1e-6f);
+    l.points.resize(1);
+    v.clear();
+    eng::GlLineBatch::buildRibbon(l, {0, 1, 0}, v);
+    EXPECT_TRUE(v.empty()) << "a single point has no ribbon";
+}
+
+} // namespace

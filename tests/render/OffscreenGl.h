@@ -1,0 +1,38 @@
+#pragma once
+// A small real window and renderer for tests that look at drawn pixels.
+// Tests skip (rather than fail) on machines where no GL context can be made.
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class OffscreenGl : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    /// Draws the frame (sized to the window) and reads it back.
+    void render(eng::RenderFrame f);
+    /// Pixel at x, y with the origin at the top-left, as in the read-back rows.
+    const unsigned char* px(int x, int y) const { return &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]; }
+    /// How many pixels in a box (top-left origin, inclusive-exclusive) pass a test.
+    template <class Pred>
+    int count(Pred p, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        if (x1 < 0) x1 = w;
+        if (y1 < 0) y1 = h;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += p(px(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    // The renderer is declared after the window so it goes first, while the
+    // GL context still exists.
+    eng::SdlWindow window;
+    eng::GlRenderer renderer;
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    int shot_ = 0;
+    static constexpr int kWidth = 320, kHeight = 240;
+};
