@@ -1,0 +1,161 @@
+#include "engine/platform/MixerAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+constexpr int kFirstChannels = 16;
+
+int mixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void warnSilent(const char* reason) {
+    std::fprintf(stderr, "audio: %s; playing silent\n", reason);
+}
+} // namespace
+
+// The converted PCM lives here rather than in SDL_mixer so the chunk can be
+// a cheap view over it; the clip is held so its address cannot be reused by
+// another clip while it keys the cache.
+struct MixerAudio::Chunk {
+    ClipPtr clip;
+    std::vector<Uint8> pcm;
+    Mix_Chunk* chunk = nullptr;
+    ~Chunk() {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+
+MixerAudio::~MixerAudio() { close(); }
+
+bool MixerAudio::open() {
+    if (m_open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        warnSilent(SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        warnSilent(Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_QuerySpec(&m_freq, &m_format, &m_channels);
+    m_owner.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+    Mix_MasterVolume(mixVolume(m_master));
+    m_open = true;
+    m_paused = false;
+    return true;
+}
+
+void MixerAudio::close() {
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    freeChunks();
+    m_owner.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+}
+
+void MixerAudio::freeChunks() { m_chunks.clear(); }
+
+std::unique_ptr<MixerAudio::Chunk> MixerAudio::convert(const ClipPtr& clip) const {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels), clip->sampleRate, m_format,
+                          Uint8(m_channels), m_freq) < 0)
+        return nullptr;
+    auto out = std::make_unique<Chunk>();
+    out->clip = clip;
+    const size_t bytes = clip->samples.size() * sizeof(short);
+    out->pcm.resize(bytes * size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(out->pcm.data(), clip->samples.data(), bytes);
+    if (cvt.needed) {
+        cvt.buf = out->pcm.data();
+        cvt.len = int(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        out->pcm.resize(size_t(cvt.len_cvt));
+    }
+    out->chunk = Mix_QuickLoad_RAW(out->pcm.data(), Uint32(out->pcm.size()));
+    return out->chunk ? std::move(out) : nullptr;
+}
+
+Mix_Chunk* MixerAudio::chunkFor(const ClipPtr& clip) {
+    auto it = m_chunks.find(clip.get());
+    if (it != m_chunks.end()) return it->second->chunk;
+    auto made = convert(clip);
+    if (!made) return nullptr;
+    Mix_Chunk* chunk = made->chunk;
+    m_chunks.emplace(clip.get(), std::move(made));
+    return chunk;
+}
+
+int MixerAudio::freeChannel() {
+    const int n = int(m_owner.size());
+    for (int c = 0; c < n; ++c)
+        if (!Mix_Playing(c)) return c;
+    m_owner.resize(size_t(Mix_AllocateChannels(n * 2)), 0);
+    return int(m_owner.size()) > n ? n : -1;
+}
+
+int MixerAudio::channelOf(VoiceId v) const {
+    if (v <= 0) return -1;
+    auto it = std::find(m_owner.begin(), m_owner.end(), v);
+    return it == m_owner.end() ? -1 : int(it - m_owner.begin());
+}
+
+VoiceId MixerAudio::play(const ClipPtr& clip, float volume, bool loop) {
+    if (!m_open || !clip || clip->samples.empty()) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    const int channel = chunk ? freeChannel() : -1;
+    if (channel < 0) return 0;
+    // Volume first so the opening samples are mixed at the right level.
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    if (m_paused) Mix_Pause(channel);
+    const VoiceId id = m_next++;
+    m_owner[size_t(channel)] = id;
+    return id;
+}
+
+bool MixerAudio::isPlaying(VoiceId v) {
+    if (!m_open) return false;
+    const int c = channelOf(v);
+    return c >= 0 && Mix_Playing(c) != 0;
+}
+
+void MixerAudio::stop(VoiceId v) {
+    if (!m_open) return;
+    const int c = channelOf(v);
+    if (c < 0) return;
+    Mix_HaltChannel(c);
+    m_owner[size_t(c)] = 0;
+}
+
+void MixerAudio::setVolume(VoiceId v, float volume) {
+    if (!m_open) return;
+    const int c = channelOf(v);
+    if (c >= 0 && Mix_Playing(c)) Mix_Volume(c, mixVolume(volume));
+}
+
+void MixerAudio::setPaused(bool paused) {
+    m_paused = paused;
+    if (!m_open) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+void MixerAudio::setMasterVolume(float volume) {
+    m_master = std::clamp(volume, 0.0f, 1.0f);
+    if (m_open) Mix_MasterVolume(mixVolume(m_master));
+}
+
+} // namespace eng
