@@ -33,6 +33,7 @@ struct MixerAudio::Chunk {
     }
 };
 
+MixerAudio::MixerAudio() = default;
 MixerAudio::~MixerAudio() { close(); }
 
 bool MixerAudio::open() {

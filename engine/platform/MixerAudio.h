@@ -14,7 +14,7 @@ namespace eng {
 
 class MixerAudio : public AudioBackend {
 public:
-    MixerAudio() = default;
+    MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

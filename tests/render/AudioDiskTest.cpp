@@ -1,0 +1,214 @@
+// The mixer backend played through SDL's disk driver, which writes the mixed
+// output to a file as raw 16-bit stereo so it can be measured.
+#include "content/sound/SoundBank.h"
+#include "engine/platform/MixerAudio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::MixerAudio;
+
+// Sets an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct Recording {
+    std::vector<short> samples; // interleaved stereo
+    double peak() const {
+        int p = 0;
+        for (short s : samples) p = std::max(p, std::abs(int(s)));
+        return p / 32767.0;
+    }
+    size_t loudFrames(int threshold) const {
+        size_t n = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2)
+            if (std::abs(int(samples[i])) > threshold) ++n;
+        return n;
+    }
+    bool channelsMatch() const {
+        for (size_t i = 0; i + 1 < samples.size(); i += 2)
+            if (samples[i] != samples[i + 1]) return false;
+        return true;
+    }
+};
+
+double clipPeak(const eng::ClipPtr& c) {
+    int p = 0;
+    for (short s : c->samples) p = std::max(p, std::abs(int(s)));
+    return p / 32767.0;
+}
+
+class AudioDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
+        m_dir = fs::temp_directory_path() / ("baizen-audio-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    // Opens the disk device, lets `start` queue sounds, runs for `seconds`.
+    Recording record(const std::function<void(MixerAudio&)>& start, double seconds = 0.4) {
+        const fs::path file = m_dir / "out.raw";
+        {
+            EnvVar driver("SDL_AUDIODRIVER", "disk");
+            EnvVar out("SDL_DISKAUDIOFILE", file.string());
+            MixerAudio audio;
+            if (!audio.open()) {
+                ADD_FAILURE() << "disk audio did not open";
+                return {};
+            }
+            start(audio);
+            SDL_Delay(Uint32(seconds * 1000));
+            audio.close();
+        }
+        Recording r;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        r.samples.resize(bytes.size() / 2);
+        for (size_t i = 0; i < r.samples.size(); ++i)
+            r.samples[i] = short(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
+        return r;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(AudioDisk, PlaysEffectsIntoTheMixAtTheirOwnLevel) {
+    const auto cue = Baizen::SoundBank::get("cueStrike");
+    const auto click = Baizen::SoundBank::get("ballClick");
+    const Recording r = record([&](MixerAudio& a) {
+        EXPECT_GT(a.play(cue, 1.0f, false), 0);
+        EXPECT_GT(a.play(click, 1.0f, false), 0);
+    });
+    ASSERT_GT(r.samples.size(), size_t(0.25 * 44100 * 2)) << "the device should have run in real time";
+    EXPECT_GT(r.loudFrames(300), 500u);
+    EXPECT_GE(r.peak(), 0.9 * std::max(clipPeak(cue), clipPeak(click)));
+    EXPECT_LE(r.peak(), 1.05 * (clipPeak(cue) + clipPeak(click)));
+    EXPECT_TRUE(r.channelsMatch()) << "mono clips sit in the centre";
+}
+
+struct LevelCase {
+    const char* what;
+    float voice, master;
+    bool paused;
+    double share; // of the clip's own peak
+};
+
+class AudioDiskLevel : public AudioDisk, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(AudioDiskLevel, ScalesOrSilencesTheOutput) {
+    const LevelCase c = GetParam();
+    const auto cue = Baizen::SoundBank::get("cueStrike");
+    const Recording r = record([&](MixerAudio& a) {
+        a.setMasterVolume(c.master);
+        a.setPaused(c.paused);
+        a.play(cue, c.voice, true);
+    }, 0.3);
+    ASSERT_FALSE(r.samples.empty());
+    EXPECT_NEAR(r.peak(), c.share * clipPeak(cue), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, AudioDiskLevel,
+                         ::testing::Values(LevelCase{"full", 1, 1, false, 1.0}, LevelCase{"voiceHalf", 0.5f, 1, false, 0.5},
+                                           LevelCase{"voiceZero", 0, 1, false, 0.0},
+                                           LevelCase{"masterHalf", 1, 0.5f, false, 0.5},
+                                           LevelCase{"masterZero", 1, 0, false, 0.0},
+                                           LevelCase{"paused", 1, 1, true, 0.0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(AudioDisk, ResamplesClipsAtOtherRates) {
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->sampleRate = 22050;
+    clip->samples.resize(2205); // 0.1 s
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = short(12000 * std::sin(2 * 3.14159265 * 441.0 * double(i) / 22050.0));
+    const Recording r = record([&](MixerAudio& a) { a.play(clip, 1.0f, false); }, 0.3);
+    // Near the zero crossings samples are quiet, so count a generous band.
+    const double seconds = double(r.loudFrames(100)) / 44100.0;
+    EXPECT_GT(seconds, 0.08);
+    EXPECT_LT(seconds, 0.105);
+}
+
+TEST_F(AudioDisk, VoiceIdsFollowTheirOwnSoundOnly) {
+    const auto tick = Baizen::SoundBank::get("button");
+    const auto cue = Baizen::SoundBank::get("cueStrike");
+    record([&](MixerAudio& a) {
+        std::vector<eng::VoiceId> loops;
+        for (int i = 0; i < 40; ++i) loops.push_back(a.play(cue, 0.01f, true)); // more than the first channels
+        for (size_t i = 1; i < loops.size(); ++i) EXPECT_GT(loops[i], loops[i - 1]);
+        EXPECT_TRUE(std::all_of(loops.begin(), loops.end(), [&](eng::VoiceId v) { return a.isPlaying(v); }));
+
+        a.stop(loops[3]);
+        EXPECT_FALSE(a.isPlaying(loops[3]));
+        // The freed channel goes to a new voice; the old id must stay stopped.
+        const eng::VoiceId reused = a.play(tick, 0.1f, false);
+        EXPECT_TRUE(a.isPlaying(reused));
+        EXPECT_FALSE(a.isPlaying(loops[3]));
+        a.setVolume(loops[3], 1.0f); // stale: must not touch the new voice
+        a.stop(loops[3]);
+        EXPECT_TRUE(a.isPlaying(reused));
+
+        SDL_Delay(200); // the tick is 50 ms long
+        EXPECT_FALSE(a.isPlaying(reused));
+        EXPECT_TRUE(a.isPlaying(loops[0]));
+        EXPECT_FALSE(a.isPlaying(0));
+        EXPECT_EQ(a.play(nullptr, 1.0f, false), 0);
+    }, 0.05);
+}
+
+TEST(AudioOpen, FailsWithOneWarningAndLeavesEveryCallHarmless) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
+    EnvVar driver("SDL_AUDIODRIVER", "nonexistent");
+    MixerAudio audio;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(audio.open());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("audio: ", 0), 0u) << err;
+    EXPECT_NE(err.find("; playing silent\n"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+
+    const eng::VoiceId v = audio.play(Baizen::SoundBank::get("ballClick"), 1.0f, false);
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(audio.isPlaying(v));
+    audio.setVolume(v, 0.5f);
+    audio.stop(v);
+    audio.setPaused(true);
+    audio.setMasterVolume(0.3f);
+    audio.close();
+    audio.close();
+}
+
+} // namespace
