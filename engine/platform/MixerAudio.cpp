@@ -58,6 +58,7 @@ bool MixerAudio::open() {
 void MixerAudio::close() {
     if (!m_open) return;
     Mix_HaltChannel(-1);
+    m_waiting.clear();
     freeChunks();
     m_owner.clear();
     Mix_CloseAudio();
@@ -111,28 +112,45 @@ int MixerAudio::channelOf(VoiceId v) const {
     return it == m_owner.end() ? -1 : int(it - m_owner.begin());
 }
 
+MixerAudio::Waiting* MixerAudio::waiting(VoiceId v) {
+    auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [v](const Waiting& w) { return w.id == v; });
+    return it == m_waiting.end() ? nullptr : &*it;
+}
+
+bool MixerAudio::start(VoiceId id, Mix_Chunk* chunk, float volume, bool loop) {
+    const int channel = freeChannel();
+    if (channel < 0) return false;
+    // Volume first so the opening samples are mixed at the right level.
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return false;
+    m_owner[size_t(channel)] = id;
+    return true;
+}
+
 VoiceId MixerAudio::play(const ClipPtr& clip, float volume, bool loop) {
     if (!m_open || !clip || clip->samples.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
-    const int channel = chunk ? freeChannel() : -1;
-    if (channel < 0) return 0;
-    // Volume first so the opening samples are mixed at the right level.
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-    if (m_paused) Mix_Pause(channel);
+    if (!chunk) return 0;
     const VoiceId id = m_next++;
-    m_owner[size_t(channel)] = id;
+    // Starting on a channel and pausing it after would race the mixer thread,
+    // which could let the first few milliseconds out.
+    if (m_paused)
+        m_waiting.push_back({id, chunk, volume, loop});
+    else if (!start(id, chunk, volume, loop))
+        return 0;
     return id;
 }
 
 bool MixerAudio::isPlaying(VoiceId v) {
     if (!m_open) return false;
+    if (waiting(v)) return true;
     const int c = channelOf(v);
     return c >= 0 && Mix_Playing(c) != 0;
 }
 
 void MixerAudio::stop(VoiceId v) {
     if (!m_open) return;
+    std::erase_if(m_waiting, [v](const Waiting& w) { return w.id == v; });
     const int c = channelOf(v);
     if (c < 0) return;
     Mix_HaltChannel(c);
@@ -141,6 +159,7 @@ void MixerAudio::stop(VoiceId v) {
 
 void MixerAudio::setVolume(VoiceId v, float volume) {
     if (!m_open) return;
+    if (Waiting* w = waiting(v)) w->volume = volume;
     const int c = channelOf(v);
     if (c >= 0 && Mix_Playing(c)) Mix_Volume(c, mixVolume(volume));
 }
@@ -148,10 +167,13 @@ void MixerAudio::setVolume(VoiceId v, float volume) {
 void MixerAudio::setPaused(bool paused) {
     m_paused = paused;
     if (!m_open) return;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    for (const Waiting& w : m_waiting) start(w.id, w.chunk, w.volume, w.loop);
+    m_waiting.clear();
 }
 
 void MixerAudio::setMasterVolume(float volume) {

@@ -29,12 +29,20 @@ public:
     bool isPlaying(VoiceId v) override;
     void stop(VoiceId v) override;
     void setVolume(VoiceId v, float volume) override;
-    /// While paused, voices started later begin paused as well.
+    /// Voices started while paused wait, and begin when play resumes.
     void setPaused(bool paused) override;
     void setMasterVolume(float volume) override;
 
 private:
     struct Chunk;
+    struct Waiting {
+        VoiceId id;
+        Mix_Chunk* chunk;
+        float volume;
+        bool loop;
+    };
+    bool start(VoiceId id, Mix_Chunk* chunk, float volume, bool loop);
+    Waiting* waiting(VoiceId v);
     Mix_Chunk* chunkFor(const ClipPtr& clip);
     std::unique_ptr<Chunk> convert(const ClipPtr& clip) const;
     int freeChannel();
@@ -49,6 +57,7 @@ private:
     int m_channels = 2;
     VoiceId m_next = 1;
     std::vector<VoiceId> m_owner; // voice that last took each mixer channel
+    std::vector<Waiting> m_waiting;
     std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> m_chunks;
 };
 

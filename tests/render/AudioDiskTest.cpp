@@ -187,6 +187,24 @@ TEST_F(AudioDisk, VoiceIdsFollowTheirOwnSoundOnly) {
     }, 0.05);
 }
 
+TEST_F(AudioDisk, VoicesStartedWhilePausedWaitForResume) {
+    const auto cue = Baizen::SoundBank::get("cueStrike");
+    const Recording r = record([&](MixerAudio& a) {
+        a.setPaused(true);
+        const eng::VoiceId waiting = a.play(cue, 1.0f, false);
+        const eng::VoiceId dropped = a.play(cue, 1.0f, false);
+        EXPECT_TRUE(a.isPlaying(waiting));
+        a.stop(dropped);
+        EXPECT_FALSE(a.isPlaying(dropped));
+        a.setVolume(waiting, 0.5f);
+        SDL_Delay(100);
+        a.setPaused(false);
+        EXPECT_TRUE(a.isPlaying(waiting));
+    }, 0.3);
+    // Only the one waiting voice sounds, at the volume set while it waited.
+    EXPECT_NEAR(r.peak(), 0.5 * clipPeak(cue), 0.02);
+}
+
 TEST(AudioOpen, FailsWithOneWarningAndLeavesEveryCallHarmless) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
     EnvVar driver("SDL_AUDIODRIVER", "nonexistent");
