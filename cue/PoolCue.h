@@ -41,6 +41,8 @@ protected:
 
 public:
     float angleReflect = 180;
+    /// Width of the second guide line (world units; the table is in metres).
+    float secondLineWidth = 0.01f;
 
 protected:
     State m_state = ROTATE;
@@ -99,9 +101,9 @@ public:
     float powerScalar() const { return m_powerScalar; }
     /// The slider's value, as the human sets it (kept within its range).
     void setPowerScalar(float v) { m_powerScalar = v; }
-    PoolBall* targetBall() const { return m_targetBall.get(); }
+    PoolBall* targetBall() const;
     glm::vec3 targetPos() const { return m_targetPos; }
-    WhiteBall* whiteBall() const { return m_whiteBall.get(); }
+    WhiteBall* whiteBall() const;
     eng::LineRenderer* secondLine() const { return m_lr2.get(); }
     bool rotatePending() const { return m_requestRotate; }
     bool firePending() const { return m_requestFire; }

@@ -189,7 +189,8 @@ void PhysicsWorld::recordContacts() {
         Collider* a = colliderOf(m->getBody0());
         Collider* b = colliderOf(m->getBody1());
         if (!a || !b) continue;
-        auto k = std::minmax(key(a), key(b));
+        std::uint64_t ka = key(a), kb = key(b);
+        std::pair<std::uint64_t, std::uint64_t> k = ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
         if (!now.insert(k).second || m_touching.count(k)) continue;
         const btManifoldPoint& pt = m->getContactPoint(best);
         m_begun.push_back({Ref<Collider>(a), Ref<Collider>(b), toGlm(pt.getPositionWorldOnB()),

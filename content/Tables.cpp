@@ -1,0 +1,202 @@
+#include "content/Tables.h"
+
+#include "content/TableRules.h"
+#include "cue/PoolCue8Ball.h"
+#include "cue/PoolCue9Ball.h"
+#include "engine/AudioSource.h"
+#include "engine/Collider.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/Rigidbody.h"
+#include "table/Constraint.h"
+#include "table/PocketTrigger.h"
+#include "table/WhiteBall.h"
+
+#include <cmath>
+#include <string>
+
+namespace Baizen {
+namespace {
+using eng::GameObject;
+using T = TableSpec;
+using K = TableTuning;
+
+eng::MeshRenderer* addMesh(GameObject* o, eng::MeshShape shape, const glm::vec3& size, const glm::vec4& color,
+                           const std::string& texture = {}) {
+    auto* m = o->addComponent<eng::MeshRenderer>();
+    m->shape = shape;
+    m->size = size;
+    m->material.color = color;
+    m->material.texture = texture;
+    return m;
+}
+
+GameObject* box(GameObject* parent, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
+                int layer, const eng::PhysicsMaterial& mat) {
+    GameObject* o = eng::engine().createObject(name, parent);
+    o->setLocalPosition(centre);
+    o->layer = layer;
+    auto* c = o->addComponent<eng::BoxCollider>();
+    c->size = size;
+    c->material = mat;
+    return o;
+}
+
+void buildSlate(GameObject* table) {
+    eng::PhysicsMaterial bed{K::bedFriction, 0.0f, 0.0f, 0.0f};
+    float w = T::halfWidth + 0.25f, l = T::halfLength + 0.25f;
+    GameObject* slate = box(table, "Slate", {0, -0.025f, 0}, {2 * w, 0.05f, 2 * l}, Layers::Table, bed);
+    addMesh(slate, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
+            {0.13f, 0.45f, 0.22f, 1}, "felt");
+}
+
+// A straight cushion between two points along one rail, its face on the rail line.
+void cushion(GameObject* table, const std::string& name, bool alongZ, float railCoord, float from, float to,
+             float outward) {
+    eng::PhysicsMaterial mat{K::cushionFriction, K::cushionRestitution, 0.0f, 0.0f};
+    float len = to - from, mid = (from + to) * 0.5f, t = T::cushionThickness;
+    float faceOffset = railCoord + outward * t * 0.5f;
+    glm::vec3 centre = alongZ ? glm::vec3(faceOffset, T::cushionHeight * 0.5f, mid)
+                              : glm::vec3(mid, T::cushionHeight * 0.5f, faceOffset);
+    glm::vec3 size = alongZ ? glm::vec3(t, T::cushionHeight, len) : glm::vec3(len, T::cushionHeight, t);
+    GameObject* c = box(table, name, centre, size, Layers::Cushion, mat);
+    c->getComponent<eng::BoxCollider>()->exactContacts = true;
+    // The rubber nose is drawn lower than the invisible stop above it.
+    auto* mesh = addMesh(c, eng::MeshShape::Box, {size.x, 0.04f, size.z}, {0.10f, 0.38f, 0.18f, 1}, "felt");
+    mesh->offset = {0, 0.02f - T::cushionHeight * 0.5f, 0};
+}
+
+void buildCushions(GameObject* table) {
+    float a = T::cornerMouth / std::sqrt(2.0f), s = T::sideMouth * 0.5f;
+    float W = T::halfWidth, L = T::halfLength;
+    cushion(table, "WallLeftTop", true, -W, s, L - a, -1);
+    cushion(table, "WallLeftBottom", true, -W, -(L - a), -s, -1);
+    cushion(table, "WallRightTop", true, W, s, L - a, 1);
+    cushion(table, "WallRightBottom", true, W, -(L - a), -s, 1);
+    cushion(table, "WallTop", false, L, -(W - a), W - a, 1);
+    cushion(table, "WallBottom", false, -L, -(W - a), W - a, -1);
+}
+
+// The wooden frame: the last stop behind the pockets, never part of play.
+void buildFrame(GameObject* table) {
+    eng::PhysicsMaterial wood{0.5f, 0.5f, 0.0f, 0.0f};
+    float W = T::halfWidth + T::cushionThickness, L = T::halfLength + T::cushionThickness;
+    float th = 0.12f, h = 0.14f, y = h * 0.5f - 0.03f;
+    glm::vec4 woodColor{0.42f, 0.24f, 0.12f, 1};
+    struct Side { const char* name; glm::vec3 c, s; } sides[] = {
+        {"FrameLeft", {-(W + th * 0.5f), y, 0}, {th, h, 2 * (L + th)}},
+        {"FrameRight", {W + th * 0.5f, y, 0}, {th, h, 2 * (L + th)}},
+        {"FrameTop", {0, y, L + th * 0.5f}, {2 * W, h, th}},
+        {"FrameBottom", {0, y, -(L + th * 0.5f)}, {2 * W, h, th}},
+    };
+    for (auto& sd : sides) {
+        GameObject* f = box(table, sd.name, sd.c, sd.s, Layers::Table, wood);
+        addMesh(f, eng::MeshShape::Box, sd.s, woodColor, "wood");
+    }
+}
+
+void buildPocket(GameObject* table, const TableSpec::Pocket& p) {
+    glm::vec2 out(p.centre.x > 0 ? 1.0f : -1.0f, p.centre.y > 0 ? 1.0f : (p.centre.y < 0 ? -1.0f : 0.0f));
+    bool side = p.centre.y == 0;
+    GameObject* o = eng::engine().createObject(std::string("Pocket") + p.id, table);
+    o->layer = Layers::Pocket;
+    // The trigger starts just behind the mouth, so a ball counts once its
+    // centre crosses the cushion line, and reaches back to the frame.
+    float depth = 0.10f;
+    glm::vec2 dir = side ? glm::vec2(out.x, 0) : glm::normalize(out);
+    glm::vec2 c = p.centre + dir * (T::ballRadius * 0.5f + depth * 0.5f + (side ? 0.0f : 0.01f));
+    o->setLocalPosition({c.x, 0.02f, c.y});
+    if (!side) o->setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    auto* box = o->addComponent<eng::BoxCollider>();
+    box->isTrigger = true;
+    box->size = side ? glm::vec3(depth, 0.08f, T::sideMouth + 0.02f) : glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
+    if (!side) box->size = glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
+    auto* pocket = o->addComponent<PocketTrigger>();
+    pocket->triggerID = p.id;
+    auto* hole = addMesh(o, eng::MeshShape::Disc, {0.13f, 1, 0.13f}, {0.02f, 0.02f, 0.02f, 1}, "pocket");
+    hole->offset = {0, -0.0195f, 0};
+    hole->material.unlit = true;
+}
+
+template <class B> B* makeBall(GameObject* table, const std::string& name, const glm::vec2& xz, int number) {
+    GameObject* o = eng::engine().createObject(name, table);
+    o->setLocalPosition({xz.x, T::ballY, xz.y});
+    o->layer = Layers::Ball;
+    auto* rb = o->addComponent<eng::Rigidbody>();
+    rb->mass = T::ballMass;
+    rb->linearDamping = K::ballLinearDamping;
+    rb->angularDamping = K::ballAngularDamping;
+    rb->setKinematic(true);
+    auto* col = o->addComponent<eng::SphereCollider>();
+    col->radius = T::ballRadius;
+    col->material = {K::ballFriction, K::ballRestitution, K::ballRollingFriction, K::ballSpinningFriction};
+    B* ball = o->addComponent<B>();
+    auto* mesh = addMesh(o, eng::MeshShape::Sphere, glm::vec3(2 * T::ballRadius), glm::vec4(1),
+                         "ball" + std::to_string(number));
+    mesh->material.specular = 0.9f;
+    mesh->material.shininess = 80;
+    mesh->material.castsShadow = true;
+    return ball;
+}
+
+PoolBall::BallType kindOf(int n) {
+    if (n == 8) return PoolBall::BLACK;
+    return n < 8 ? PoolBall::SOLID : PoolBall::STRIPE;
+}
+
+WhiteBall* buildCueBall(GameObject* table) {
+    WhiteBall* wb = makeBall<WhiteBall>(table, "WhiteBall", {0, T::headSpotZ}, 0);
+    wb->layermask = Layers::bit(Layers::Ball);
+    auto* c = wb->gameObject()->addComponent<Constraint>();
+    c->constraintX = c->constraintZ = true;
+    c->xAxis = {-T::halfWidth + T::ballRadius, T::halfWidth - T::ballRadius};
+    c->zAxis = {-T::halfLength + T::ballRadius, T::halfLength - T::ballRadius};
+    return wb;
+}
+
+template <class Cue> void buildCue(GameObject* table) {
+    GameObject* o = eng::engine().createObject("PoolCue", table);
+    auto* line = o->addComponent<eng::LineRenderer>();
+    line->setWidth(0.008f, 0.008f);
+    line->material = "guide";
+    line->setColors(PoolCue::kYellow, PoolCue::kYellow);
+    GameObject* stick = eng::engine().createObject("Stick", o);
+    // The stick's origin is its tip; the shaft reaches back 1.45 m.
+    auto* mesh = addMesh(stick, eng::MeshShape::CylinderZ, {0.022f, 0.022f, 1.45f}, glm::vec4(1), "cue");
+    mesh->offset = {0, 0, -T::ballRadius - 0.725f};
+    mesh->material.specular = 0.4f;
+    mesh->localRotation = glm::angleAxis(glm::radians(-4.0f), glm::vec3(1, 0, 0));
+    stick->setActive(false);
+    o->addComponent<eng::AudioSource>();
+    auto* cue = o->addComponent<Cue>();
+    cue->lineRenderer = line;
+    cue->poolCueGO = stick;
+    cue->layerMask = Layers::bit(Layers::Ball) | Layers::bit(Layers::Cushion);
+    cue->ballScalarRadius = K::ballScalarRadius;
+    cue->reflectDistance = K::reflectDistance;
+    cue->power = K::cuePower;
+    cue->minPowerScalar = K::minPowerScalar;
+}
+
+GameObject* buildTable(const std::string& name, bool nineBall) {
+    GameObject* table = eng::engine().createObject(name);
+    buildSlate(table);
+    buildCushions(table);
+    buildFrame(table);
+    for (const auto& p : TableSpec::pockets()) buildPocket(table, p);
+    auto rack = nineBall ? TableSpec::rack9() : TableSpec::rack8();
+    for (const auto& [n, xz] : rack) makeBall<PoolBall>(table, "Ball" + std::to_string(n), xz, n)->ballType = kindOf(n);
+    buildCueBall(table);
+    if (nineBall) buildCue<PoolCue9Ball>(table);
+    else buildCue<PoolCue8Ball>(table);
+    addTableRules(table, nineBall);
+    return table;
+}
+} // namespace
+
+void registerTableTemplates(eng::Engine& engine) {
+    engine.registerTemplate("8Ball", [] { return buildTable("8Ball", false); });
+    engine.registerTemplate("9Ball", [] { return buildTable("9Ball", true); });
+}
+
+} // namespace Baizen

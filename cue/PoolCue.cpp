@@ -1,0 +1,202 @@
+#include "cue/PoolCue.h"
+
+#include "core/BaseGameManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "table/WhiteBall.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace Baizen {
+
+eng::Ref<PoolCue> PoolCue::poolCue;
+float PoolCue::powerValues = 0;
+
+namespace {
+float lerp01(float a, float b, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return a + (b - a) * t;
+}
+glm::vec3 rotY(float degrees, const glm::vec3& v) {
+    float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+void setLine(eng::LineRenderer* l, const glm::vec4& color) {
+    if (l) l->setColors(color, color);
+}
+} // namespace
+
+void PoolCue::awake() {
+    poolCue = this;
+    eng::GameObject* go = gameObject();
+    m_initalPos = go->localPosition();
+    m_initalRot = go->localRotation();
+    if (eng::GameObject* parent = go->parent()) m_whiteBall = parent->getComponentInChildren<WhiteBall>();
+
+    eng::GameObject* lineObj = eng::engine().createObject("GuideLine2");
+    eng::LineRenderer* lr2 = lineObj->addComponent<eng::LineRenderer>();
+    if (eng::LineRenderer* main = lineRenderer.get()) lr2->material = main->material;
+    lr2->setWidth(secondLineWidth, secondLineWidth);
+    lr2->setColors(kYellow, kYellow);
+    lr2->setPositionCount(2);
+    if (eng::GameObject* stick = poolCueGO.get()) lineObj->setParent(stick, false);
+    lineObj->setLocalPosition(glm::vec3(0.0f));
+    m_lr2 = lr2;
+
+    if (eng::LineRenderer* main = lineRenderer.get()) {
+        main->setPositionCount(2);
+        if (WhiteBall* wb = m_whiteBall.get()) main->setPosition(0, wb->gameObject()->position());
+    }
+}
+
+void PoolCue::onEnable() {
+    BaseGameManager::onBallStop.add<&PoolCue::onBallStop>(this);
+    BaseGameManager::onGameStart.add<&PoolCue::onStartGame>(this);
+}
+
+void PoolCue::onDisable() {
+    BaseGameManager::onBallStop.remove<&PoolCue::onBallStop>(this);
+    BaseGameManager::onGameStart.remove<&PoolCue::onStartGame>(this);
+}
+
+void PoolCue::update() {
+    if (m_state != ROTATE) return;
+    if (eng::GameObject* stick = poolCueGO.get())
+        stick->setLocalPosition(glm::vec3(0, 0, lerp01(-0.015f, -0.065f, m_powerScalar)));
+    if (m_requestRotate) {
+        handleRotate();
+        m_requestRotate = false;
+    }
+    if (m_requestFire) {
+        fireBallRPC();
+        m_requestFire = false;
+    }
+}
+
+void PoolCue::onGUI() {
+    if (m_state != ROTATE || eng::engine().sceneIndex() < 1) return;
+    eng::Gui::setSkin(skin0);
+    eng::GuiRect r{30.0f, float(eng::Screen::height()) - 50.0f, 700.0f, 300.0f};
+    m_powerScalar = eng::Gui::horizontalSlider(r, m_powerScalar, minPowerScalar, 1.0f);
+}
+
+// --- aiming ---
+
+void PoolCue::handleRotate() {
+    WhiteBall* wb = m_whiteBall.get();
+    if (!wb) return;
+    eng::SphereCollider* col = wb->sphereCollider.get();
+    if (!col) return;
+    if (eng::GameObject* stick = poolCueGO.get()) stick->setActive(true);
+
+    glm::vec3 B = wb->gameObject()->position();
+    float R = col->radius * ballScalarRadius;
+    glm::vec3 f = glm::normalize(wb->gameObject()->forward());
+    auto hit = eng::Physics::sphereCast(B + glm::vec3(0, R, 0), R, f, 1000.0f, layerMask);
+    if (!hit) return;
+    glm::vec3 H = hit->point, N = hit->normal;
+
+    eng::LineRenderer* main = lineRenderer.get();
+    eng::LineRenderer* second = m_lr2.get();
+    glm::vec3 toH = H - B;
+    float len = glm::length(toH);
+    glm::vec3 E = len > 0 ? B + toH / len * (len - R) : B;
+    if (main) {
+        main->setPosition(0, B);
+        main->setPosition(1, E);
+    }
+    if (second) second->gameObject()->setActive(false);
+    m_targetBall.reset();
+    setLine(main, kYellow);
+
+    if (hit->gameObject->name().find("Ball") == std::string::npos) return;
+    PoolBall* T = hit->gameObject->getComponent<PoolBall>();
+    m_targetBall = T;
+    bool ok = isBallOkay(T);
+    setLine(main, ok ? kGreen : kRed);
+    setLine(second, ok ? kBlue : kMagenta);
+    if (second) second->gameObject()->setActive(true);
+
+    glm::vec3 n(N.x, 0.0f, N.z);
+    glm::vec3 reflected = f - 2.0f * glm::dot(f, n) * n;
+    glm::vec3 D = glm::dot(reflected, reflected) > 0 ? glm::normalize(reflected) : f;
+    glm::vec3 P = H + rotY(angleReflect, D) * reflectDistance;
+    if (second) {
+        second->setPosition(0, H);
+        second->setPosition(1, P);
+    }
+    m_targetPos = P;
+}
+
+void PoolCue::setTarget(PoolBall* ball, const glm::vec3& p2) {
+    if (eng::GameObject* stick = poolCueGO.get()) stick->setActive(true);
+    eng::LineRenderer* main = lineRenderer.get();
+    eng::LineRenderer* second = m_lr2.get();
+    setLine(main, kGreen);
+    setLine(second, kBlue);
+    WhiteBall* wb = m_whiteBall.get();
+    if (main && wb && ball) {
+        main->setPosition(0, wb->gameObject()->position());
+        main->setPosition(1, ball->gameObject()->position());
+    }
+    if (second && ball) {
+        second->gameObject()->setActive(true);
+        second->setPosition(0, ball->gameObject()->position());
+        second->setPosition(1, p2);
+    }
+}
+
+bool PoolCue::isBallOkay(PoolBall*) { return true; }
+
+PoolBall* PoolCue::targetBall() const { return m_targetBall.get(); }
+WhiteBall* PoolCue::whiteBall() const { return m_whiteBall.get(); }
+
+// --- power and shot ---
+
+void PoolCue::setPower(float p) {
+    m_powerScalar = p * 0.01f;
+    std::ostringstream line;
+    line << m_powerScalar << " Valuessss";
+    eng::Log::info(line.str());
+}
+
+void PoolCue::fireBallRPC() {
+    m_requestFire = false;
+    if (eng::AudioSource* src = gameObject()->getComponent<eng::AudioSource>(); src && onHitCueAC)
+        src->playOneShot(onHitCueAC, 1.0f);
+    WhiteBall* wb = m_whiteBall.get();
+    if (!wb) return;
+    wb->setTarget(m_targetBall.get(), m_targetPos);
+    eng::Log::info("FIRE BALL" + wb->name());
+    glm::vec3 f = glm::normalize(wb->gameObject()->forward());
+    wb->fireBall(f * m_powerScalar * power);
+    m_state = ROLL;
+    if (eng::GameObject* stick = poolCueGO.get()) stick->setActive(false);
+    gameObject()->setParent(nullptr, true);
+}
+
+void PoolCue::placeOnBall() {
+    eng::GameObject* go = gameObject();
+    if (WhiteBall* wb = m_whiteBall.get()) go->setParent(wb->gameObject(), false);
+    go->setLocalScale(glm::vec3(1.0f));
+    go->setLocalRotation(m_initalRot);
+    go->setLocalPosition(m_initalPos);
+}
+
+void PoolCue::ballStopRPC() {
+    m_state = ROTATE;
+    placeOnBall();
+}
+
+void PoolCue::onStartGame() {
+    eng::GameObject* parent = gameObject()->parent();
+    m_whiteBall = parent ? parent->getComponentInChildren<WhiteBall>() : nullptr;
+    placeOnBall();
+    WhiteBall* wb = m_whiteBall.get();
+    if (eng::LineRenderer* main = lineRenderer.get(); main && wb)
+        main->setPosition(0, wb->gameObject()->position());
+}
+
+} // namespace Baizen

@@ -1,0 +1,157 @@
+#include "table/WhiteBall.h"
+
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "table/Constraint.h"
+
+#include <glm/gtx/string_cast.hpp>
+
+namespace Baizen {
+
+void WhiteBall::awake() { PoolBall::awake(); }
+
+void WhiteBall::start() {
+    PoolBall::start();
+    ball = this;
+    sphereCollider = gameObject()->getComponent<eng::SphereCollider>();
+    m_constraint = gameObject()->getComponent<Constraint>();
+    if (Constraint* c = m_constraint.get()) c->setEnabled(false);
+    stopBall();
+}
+
+void WhiteBall::onCollisionEnter(const eng::Collision& c) {
+    if (c.gameObject->name().find("Ball") == std::string::npos) return;
+    PoolBall* b = c.gameObject->getComponent<PoolBall>();
+    if (b && !m_hitBall) {
+        BaseGameManager::whiteBallHitBall(false, b);
+        m_hitBall = true;
+    }
+    if (b && b == m_targetBall.get()) {
+        eng::Rigidbody* rb = m_rigidbody.get();
+        BaseGameManager::ballHitBall(rb ? rb->velocity() : glm::vec3(0.0f));
+        b->pointAtTarget(m_targetPos);
+        m_targetBall.reset();
+    }
+}
+
+// --- ball in hand ---
+
+void WhiteBall::onMouseDown() {
+    if (!mayPlace()) return;
+    if (Constraint* c = m_constraint.get()) c->setEnabled(true);
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->setUseGravity(false);
+    m_mouseDown = true;
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    glm::vec3 p = gameObject()->position();
+    screenPoint = cam->worldToScreenPoint(p);
+    glm::vec2 m = eng::Input::mousePosition();
+    offset = p - cam->screenToWorldPoint(glm::vec3(m, screenPoint.z));
+}
+
+void WhiteBall::onMouseDrag() {
+    if (!mayPlace() || !m_mouseDown) return;
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    glm::vec2 m = eng::Input::mousePosition();
+    glm::vec3 p = cam->screenToWorldPoint(glm::vec3(m, screenPoint.z)) + offset;
+    glm::vec3 c(p.x, gameObject()->position().y, p.z);
+    if (eng::Physics::checkSphere(c, getRadius(), layermask)) return;
+    gameObject()->setPosition(c);
+    if (eng::SphereCollider* col = sphereCollider.get()) col->setEnabled(false);
+    showCue(false);
+}
+
+void WhiteBall::onMouseUp() {
+    if (!mayPlace()) return;
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->setUseGravity(true);
+    if (Constraint* c = m_constraint.get()) c->setEnabled(false);
+    showCue(true);
+    m_mouseDown = false;
+    if (eng::SphereCollider* col = sphereCollider.get()) col->setEnabled(true);
+}
+
+// --- operations ---
+
+float WhiteBall::getRadius() const {
+    eng::SphereCollider* c = sphereCollider.get();
+    return c ? c->radius * gameObject()->localScale().x : 0.0f;
+}
+
+void WhiteBall::setPoolCue(PoolCue* cue) {
+    PoolCue* old = m_cue.get();
+    if (old && old != cue) old->gameObject()->setActive(false);
+    else if (cue) cue->gameObject()->setActive(true);
+    m_cue = cue;
+}
+
+void WhiteBall::setTarget(PoolBall* b, const glm::vec3& targetPos) {
+    if (!b) return;
+    m_targetBall = b;
+    m_targetPos = glm::vec3(targetPos.x, gameObject()->position().y, targetPos.z);
+}
+
+void WhiteBall::_fireBall(const glm::vec3& vec) {
+    eng::Log::info("_fireBall" + glm::to_string(vec));
+    eng::Rigidbody* rb = m_rigidbody.get();
+    if (rb) rb->setKinematic(false);
+    m_slowTime = 0;
+    if (rb) {
+        rb->addImpulse(vec);
+        rb->addTorque(ballTorque);
+    }
+    m_fired = true;
+    m_state = ROLL;
+    BaseGameManager::fireBall();
+}
+
+void WhiteBall::restKinematic() {
+    eng::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    rb->setKinematic(false);
+    rb->setAngularVelocity(glm::vec3(0.0f));
+    rb->setVelocity(glm::vec3(0.0f));
+    rb->setKinematic(true);
+}
+
+void WhiteBall::stopBall() {
+    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
+    restKinematic();
+}
+
+void WhiteBall::clear() {
+    m_hitBall = false;
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->clearConstraints();
+    m_slowTime = 0;
+    m_state = IDLE;
+    m_fired = false;
+    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
+    restKinematic();
+}
+
+void WhiteBall::reset() {
+    m_hitBall = false;
+    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->clearConstraints();
+    m_slowTime = 0;
+    m_state = IDLE;
+    m_fired = false;
+    gameObject()->setPosition(m_initalPos);
+    lastPosition = m_initalPos;
+    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
+    restKinematic();
+}
+
+void WhiteBall::onBallStop() {
+    PoolBall::onBallStop();
+    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
+}
+
+void WhiteBall::showCue(bool show) {
+    if (PoolCue* cue = m_cue.get()) cue->gameObject()->setActive(show);
+}
+
+} // namespace Baizen

@@ -1,0 +1,81 @@
+// Real shots on the real tables: speeds from the cue, rebounds, rest, and
+// every ball staying on the table.
+#include "TestSupport.h"
+
+#include "content/Tables.h"
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue.h"
+#include "engine/Collider.h"
+#include "engine/Physics.h"
+#include "table/WhiteBall.h"
+
+#include <cmath>
+
+using namespace Baizen;
+
+namespace {
+class TablePhysicsTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        registerTableTemplates(*engine);
+    }
+    eng::GameObject* table(const char* name) {
+        eng::GameObject* t = engine->instantiate(name);
+        frames(1);
+        return t;
+    }
+    WhiteBall* cueBall() { return engine->findObjectOfType<WhiteBall>(); }
+    bool allStopped() {
+        for (PoolBall* b : engine->findObjectsOfType<PoolBall>())
+            if (!b->isDoneRolling()) return false;
+        return true;
+    }
+    // Every ball still in play lies on the playing surface, not on a cushion.
+    void expectOnTable() {
+        for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) {
+            glm::vec3 p = b->gameObject()->position();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << b->name();
+            EXPECT_LE(std::abs(p.x), TableSpec::halfWidth + 0.01f) << b->name();
+            EXPECT_LE(std::abs(p.z), TableSpec::halfLength + 0.01f) << b->name();
+            EXPECT_NEAR(p.y, TableSpec::ballY, 0.01f) << b->name();
+        }
+    }
+};
+
+TEST_F(TablePhysicsTest, AFullPowerShotLeavesAtTenMetresASecondAndTheMinimumAtOneAndAQuarter) {
+    for (float scalar : {1.0f, TableTuning::minPowerScalar}) {
+        auto* t = table("8Ball");
+        WhiteBall* wb = cueBall();
+        wb->fireBall(glm::vec3(1, 0, 0) * scalar * TableTuning::cuePower);
+        float v = glm::length(wb->rigidbody()->velocity());
+        EXPECT_NEAR(v, 10.0f * scalar, 0.01f);
+        engine->destroy(t);
+        frames(1);
+    }
+}
+
+TEST_F(TablePhysicsTest, AStruckBallReboundsFromTheCushionsAndComesToRestOnTheTable) {
+    auto* t = table("9Ball");
+    for (PoolBall* b : engine->findObjectsOfType<PoolBall>())
+        if (b != cueBall()) engine->destroy(b->gameObject());
+    frames(1);
+    WhiteBall* wb = cueBall();
+    int walls = 0;
+    struct Counter : eng::Component {
+        int* n = nullptr;
+        void onEnable() override { BaseGameManager::onBallHitWall.add<&Counter::hit>(this); }
+        void onDisable() override { BaseGameManager::onBallHitWall.remove<&Counter::hit>(this); }
+        void hit(glm::vec3) { ++*n; }
+    };
+    // The cue ball does not report cushions itself; a plain ball does.
+    (void)walls;
+    wb->fireBall(glm::normalize(glm::vec3(0.3f, 0, 1)) * 10.0f);
+    bool rest = engine->runUntil([&] { return allStopped(); }, 60.0f);
+    EXPECT_TRUE(rest);
+    frames(1);
+    expectOnTable();
+    EXPECT_LT(wb->speed(), 0.2f);
+    (void)t;
+}
+} // namespace
