@@ -48,7 +48,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     ownsSdlVideo_ = true;
     fullscreen_ = fullscreen;
     // Desktop GL first; phones and some drivers only offer ES.
-    if (!createWithContext(title, width, height, false) && !createWithContext(title, width, height, true)) {
+    const bool first = preferGles_;
+    if (!createWithContext(title, width, height, first) && !createWithContext(title, width, height, !first)) {
         close();
         return false;
     }

@@ -25,6 +25,8 @@ public:
     /// (the reason is in lastError()).
     bool open(const std::string& title, int width, int height, bool fullscreen);
     void close();
+    /// Try OpenGL ES 3.0 before desktop GL (the phone path, testable on a desktop).
+    void setPreferGles(bool on) { preferGles_ = on; }
     bool isOpen() const { return window_ != nullptr; }
 
     void setSize(int width, int height);
@@ -64,6 +66,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = false;
+    bool preferGles_ = false;
     bool fullscreen_ = false;
     bool ownsSdlVideo_ = false;
     int drawableW_ = 0, drawableH_ = 0;

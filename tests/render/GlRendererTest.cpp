@@ -260,3 +260,28 @@ TEST(LineRibbon, FacesTheCameraWithBlendedWidthAndColour) {
 }
 
 } // namespace
+
+namespace {
+
+// The phone path: an OpenGL ES 3.0 context must draw the same table.
+class GlesRendererTest : public OffscreenGl {
+protected:
+    void SetUp() override {
+        window.setPreferGles(true);
+        OffscreenGl::SetUp();
+        if (!IsSkipped() && !window.isGles()) GTEST_SKIP() << "no OpenGL ES context on this machine";
+    }
+};
+
+TEST_F(GlesRendererTest, DrawsTheTableSceneAtEveryQuality) {
+    EXPECT_TRUE(renderer.isGles());
+    for (int q : {0, 2}) {
+        render(tableScene(kWidth, kHeight, q));
+        EXPECT_GT(count(isFelt), w * h * 2 / 5) << "quality " << q;
+        EXPECT_GT(count(isRed), 100) << "quality " << q;
+        EXPECT_GT(count(isPureGreen), 60) << "quality " << q;
+        EXPECT_EQ(count(isMagenta), 40 * 30) << "quality " << q;
+    }
+}
+
+} // namespace
