@@ -1,0 +1,14 @@
+#pragma once
+// Asks the device for a steady frame rate.
+#include "engine/Component.h"
+
+namespace Baizen {
+
+class SetFramerate : public eng::Component {
+public:
+    int framerate = 60;
+
+    void start() override;
+};
+
+} // namespace Baizen

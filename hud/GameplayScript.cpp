@@ -1,0 +1,42 @@
+#include "hud/GameplayScript.h"
+
+#include "cue/PoolCue.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+eng::Ref<GameplayScript> GameplayScript::gameScript;
+float GameplayScript::powerValues = 0;
+
+void GameplayScript::start() { gameScript = this; }
+
+void GameplayScript::OnPause(bool isPuase) {
+    eng::Time::setTimeScale(isPuase ? kPausedScale : 1.0f);
+    show(PausePanel, isPuase);
+}
+
+void GameplayScript::OnLevelComplete() {
+    eng::Time::setTimeScale(kPausedScale);
+    show(LevelCompletePanel, true);
+}
+
+void GameplayScript::GameOver() {
+    eng::Time::setTimeScale(kPausedScale);
+    show(LevelFailed, true);
+}
+
+void GameplayScript::OnRestart() { leaveTo(eng::engine().sceneIndex()); }
+
+void GameplayScript::Home() { leaveTo(0); }
+
+void GameplayScript::OnShot() {
+    if (Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get()) cue->requestFire();
+}
+
+void GameplayScript::show(const eng::Ref<eng::GameObject>& panel, bool shown) {
+    if (eng::GameObject* p = panel.get()) p->setActive(shown);
+}
+
+void GameplayScript::leaveTo(int sceneIndex) {
+    eng::Time::setTimeScale(1.0f);
+    eng::engine().loadScene(sceneIndex);
+}
