@@ -13,17 +13,24 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
-        if (p) m_id = static_cast<const Object*>(p)->id();
+        if (p) {
+            m_id = static_cast<const Object*>(p)->id();
+            m_ptr = p;
+        }
     }
-    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>> Ref(const Ref<U>& o) {
-        if (U* p = o.get()) m_id = static_cast<const Object*>(p)->id();
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o) {
+        if (U* p = o.get()) {
+            m_id = static_cast<const Object*>(p)->id();
+            m_ptr = p;
+        }
     }
 
     /// The target, or nullptr once it is gone.
     T* get() const {
-        // The id was taken from a T, and slots are never reused under the same
-        // generation, so the static cast is safe.
-        return static_cast<T*>(Object::resolve(m_id));
+        // A slot is never reused under the same generation, so while the id
+        // resolves the pointer taken with it is still the same live object.
+        // (Works where T is only declared, unlike a cast from Object.)
+        return Object::resolve(m_id) ? m_ptr : nullptr;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -31,10 +38,14 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     ObjectId id() const { return m_id; }
-    void reset() { m_id = {}; }
+    void reset() {
+        m_id = {};
+        m_ptr = nullptr;
+    }
 
 private:
     ObjectId m_id;
+    T* m_ptr = nullptr;
 };
 
 } // namespace eng
