@@ -1,7 +1,54 @@
 #include "content/TableRules.h"
 
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "hud/PoolIcons8Ball.h"
+#include "referee/PoolGameScript8Ball.h"
+#include "referee/PoolGameScript9Ball.h"
+
+#include <string>
+
 namespace Baizen {
 
-void addTableRules(eng::GameObject*, bool) {}
+namespace {
+// Icons sit in a row near the top of the screen; the rack moves the 8-ball
+// groups to their owners' sides, so only the start columns are set here.
+constexpr float kRowY = 0.9f;
+constexpr float kIconSize = 40.0f;
+constexpr float kFirstColumn = 100.0f;
+constexpr float kColumn = 50.0f;
+constexpr float kEightColumn = 500.0f;
+constexpr int kIconDepth = 10;
+
+void addIcon(eng::GameObject* rack, int n) {
+    eng::GameObject* obj = eng::engine().createObject(std::to_string(n), rack);
+    obj->setLocalPosition(glm::vec3(0.0f, kRowY, 0.0f));
+    obj->setLocalScale(glm::vec3(0.0f));
+    eng::ScreenQuad* quad = obj->addComponent<eng::ScreenQuad>();
+    quad->insetX = n == 8 ? kEightColumn : kFirstColumn + kColumn * float(n - 1);
+    quad->insetWidth = kIconSize;
+    quad->insetHeight = kIconSize;
+    quad->depth = kIconDepth;
+}
+
+void addRack(eng::GameObject* tableRoot, bool nineBall) {
+    // Screen quads read their world position as screen fractions; the table
+    // stands at the origin, so local and world agree.
+    eng::GameObject* rack = eng::engine().createObject("BallIcons", tableRoot);
+    if (nineBall) rack->addComponent<PoolIcons>();
+    else rack->addComponent<PoolIcons8Ball>();
+    // The match behind the menu shows no rack over the menu.
+    if (eng::engine().sceneIndex() == 0) return;
+    int balls = nineBall ? 9 : 15;
+    for (int n = 1; n <= balls; ++n) addIcon(rack, n);
+}
+} // namespace
+
+void addTableRules(eng::GameObject* tableRoot, bool nineBall) {
+    if (!tableRoot) return;
+    if (nineBall) tableRoot->addComponent<PoolGameScript9Ball>();
+    else tableRoot->addComponent<PoolGameScript8Ball>();
+    addRack(tableRoot, nineBall);
+}
 
 } // namespace Baizen

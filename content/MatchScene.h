@@ -1,0 +1,13 @@
+#pragma once
+// The parts of a game scene that run without a screen: the table of the
+// chosen game, a camera looking down on it and the player spawner.
+namespace eng {
+class GameObject;
+}
+
+namespace Baizen {
+
+/// Returns the table's root object (nullptr if its template is missing).
+eng::GameObject* buildMatchScene(bool nineBall);
+
+} // namespace Baizen

@@ -1,0 +1,16 @@
+#pragma once
+// The 9-ball computer player: always aims at the lowest-numbered ball on the
+// table, wherever it lies.
+#include "players/AIPlayer.h"
+
+namespace Baizen {
+
+class AIPlayer9Ball : public AIPlayer {
+public:
+    void findBallAndPocket() override;
+
+private:
+    static int numberFromName(const std::string& name);
+};
+
+} // namespace Baizen

@@ -1,0 +1,116 @@
+#include "players/HumanPlayer.h"
+
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "table/WhiteBall.h"
+
+namespace Baizen {
+
+namespace {
+// The cue's power slider lives in this strip at the bottom of the screen.
+constexpr float kSliderStrip = 60.0f;
+constexpr float kRayLength = 1000.0f;
+} // namespace
+
+void HumanPlayer::start() {
+    BasePlayer::start();
+    int level = eng::Settings::getInt("Rank", 0);
+    m_power = power - powerScalarPerLevel * float(level);
+    m_xScalar = xScalar * float(level);
+}
+
+void HumanPlayer::onEnable() {
+    BasePlayer::onEnable();
+    BaseGameManager::onButtonPress.add<&HumanPlayer::onButtonPress>(this);
+    BaseGameManager::onBallStop.add<&HumanPlayer::onBallStop>(this);
+}
+
+void HumanPlayer::onDisable() {
+    BasePlayer::onDisable();
+    BaseGameManager::onButtonPress.remove<&HumanPlayer::onButtonPress>(this);
+    BaseGameManager::onBallStop.remove<&HumanPlayer::onBallStop>(this);
+}
+
+void HumanPlayer::update() {
+    if (!m_myTurn || m_gameOver) return;
+    rotateBall();
+    if (eng::Input::getKeyDown(eng::Key::Space) && mayFire()) {
+        eng::Log::info(eng::str("FIRE BALL", eng::Time::time()));
+        requestFire();
+    }
+}
+
+void HumanPlayer::onGUI() {
+    fireTexture.clear();
+    if (!m_myTurn) return;
+    eng::GuiRect r{float(eng::Screen::width()) - 200.0f, float(eng::Screen::height()) - 70.0f, 64.0f, 64.0f};
+    eng::Gui::setSkin(style0);
+    bool clicked = eng::Gui::button(r, "", fireTexture);
+    eng::Gui::setSkin(nullptr);
+    WhiteBall* ball = m_ball.get();
+    if (clicked && !(ball && ball->isRolling()) && mayFire()) requestFire();
+}
+
+void HumanPlayer::onMyTurn() {
+    BasePlayer::onMyTurn();
+    m_awaitingTurn = false;
+    if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
+}
+
+void HumanPlayer::onButtonPress(std::string buttonID) {
+    // "Fire" is heard but left alone: the fire button and Space already shoot,
+    // and a third path would fire twice.
+    (void)buttonID;
+}
+
+void HumanPlayer::rotateBall() {
+    float x = eng::Input::getAxis("Mouse X");
+    bool pressed = pointerTurn(x);
+    float y = eng::Input::mousePosition().y;
+    if (!pressed || y <= kSliderStrip || pointerBlocked()) return;
+    if (WhiteBall* ball = m_ball.get()) {
+        eng::GameObject* go = ball->gameObject();
+        float degrees = x * rotationSpeed * eng::Time::deltaTime();
+        go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    }
+    if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
+}
+
+bool HumanPlayer::pointerTurn(float& x) const {
+    eng::RuntimePlatform p = eng::Input::platform();
+    if (p != eng::RuntimePlatform::Android && p != eng::RuntimePlatform::IPhonePlayer)
+        return eng::Input::getMouseButton(0);
+    // No finger down counts as a still press, so the aim is refreshed.
+    x = 0;
+    if (eng::Input::touchCount() == 0) return true;
+    const eng::Touch& t = eng::Input::getTouch(0);
+    if (t.phase != eng::TouchPhase::Moved) return false;
+    x = t.deltaPosition.x;
+    return true;
+}
+
+bool HumanPlayer::pointerBlocked() const {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return false;
+    eng::Ray ray = cam->screenPointToRay(glm::vec3(eng::Input::mousePosition(), 0.0f));
+    return eng::Physics::raycast(ray.origin, ray.direction, kRayLength, layermask).has_value();
+}
+
+bool HumanPlayer::mayFire() const {
+    // A request made while the shot is under way would wait on the cue and go
+    // off in the gap before the referee hands out the next turn.
+    PoolCue* cue = m_cue.get();
+    return !m_awaitingTurn && !(cue && cue->state() == PoolCue::ROLL);
+}
+
+void HumanPlayer::requestFire() {
+    if (PoolCue* cue = m_cue.get()) cue->requestFireRPC();
+}
+
+} // namespace Baizen

@@ -1,0 +1,169 @@
+#include "referee/PoolGameScript.h"
+
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "players/BasePlayer.h"
+#include "table/WhiteBall.h"
+
+namespace Baizen {
+
+namespace {
+constexpr float kFoulPause = 2.0f;
+} // namespace
+
+void PoolGameScript::start() {
+    eng::Engine& e = eng::engine();
+    m_balls.clear();
+    for (PoolBall* b : e.findObjectsOfType<PoolBall>()) m_balls.emplace_back(b);
+    m_whiteBall = e.findObjectOfType<WhiteBall>();
+    for (const eng::Ref<PoolBall>& r : m_balls)
+        if (PoolBall* b = r.get()) b->minSpeed = minBallSpeed;
+    onGameStart();
+}
+
+void PoolGameScript::onEnable() {
+    BaseGameManager::onFireBall.add<&PoolGameScript::onFireBall>(this);
+    BaseGameManager::onBallEnterPocket.add<&PoolGameScript::onEnterPocket>(this);
+    BaseGameManager::onWhiteBallHitBall.add<&PoolGameScript::onWhiteBallHitWall>(this);
+    BaseGameManager::onGameStart.add<&PoolGameScript::onGameStart>(this);
+    BaseGameManager::onIsMyTurn.add<&PoolGameScript::onIsMyTurn>(this);
+}
+
+void PoolGameScript::onDisable() {
+    BaseGameManager::onFireBall.remove<&PoolGameScript::onFireBall>(this);
+    BaseGameManager::onBallEnterPocket.remove<&PoolGameScript::onEnterPocket>(this);
+    BaseGameManager::onWhiteBallHitBall.remove<&PoolGameScript::onWhiteBallHitWall>(this);
+    BaseGameManager::onGameStart.remove<&PoolGameScript::onGameStart>(this);
+    BaseGameManager::onIsMyTurn.remove<&PoolGameScript::onIsMyTurn>(this);
+}
+
+void PoolGameScript::update() {
+    if (m_gameover) return;
+    // The pocketed cue ball goes back on its spot one frame after the shot
+    // was judged, before the turn change carries its position over.
+    if (m_state == DONE_ROLLING && m_whiteEnteredPocket) {
+        m_whiteEnteredPocket = false;
+        if (WhiteBall* white = m_whiteBall.get()) white->reset();
+    }
+    if (m_state == ROLLING) checkDoneRolling();
+}
+
+void PoolGameScript::handleFirstBallHitByWhiteBall(PoolBall*) {}
+
+void PoolGameScript::enterPocket(PoolBall*) {}
+
+void PoolGameScript::changeTurnRPC(bool foul, int turn) {
+    m_foul = foul;
+    m_playerTurn = turn;
+    m_currentPlayer = playerAt(turn);
+    BasePlayer* player = m_currentPlayer.get();
+    if (player) {
+        player->foul = foul;
+        handOverCueBall(player);
+    } else if (WhiteBall* white = m_whiteBall.get()) {
+        // Nobody sits at that index: the ball stays where it is, in play.
+        white->foul = m_foul;
+    }
+    std::string name = player ? player->playerName : std::string();
+    BaseGameManager::showTitleCard(name + " turn!");
+    BaseGameManager::playersTurn(m_playerTurn);
+}
+
+void PoolGameScript::onGameStart() {
+    std::vector<BasePlayer*> found = eng::engine().findObjectsOfType<BasePlayer>();
+    m_players.clear();
+    if (found.size() < 2) {
+        for (BasePlayer* p : found) m_players.emplace_back(p);
+    } else {
+        m_players.resize(found.size());
+        // An index outside the table would have no seat; such a player is left out.
+        for (BasePlayer* p : found)
+            if (p->playerIndex >= 0 && size_t(p->playerIndex) < found.size()) m_players[size_t(p->playerIndex)] = p;
+    }
+    BaseGameManager::playersTurn(0);
+}
+
+void PoolGameScript::onWhiteBallHitWall(bool hitBall, PoolBall* ball) {
+    if (!hitBall) handleFirstBallHitByWhiteBall(ball);
+}
+
+void PoolGameScript::onEnterPocket(std::string, PoolBall* ball) { enterPocket(ball); }
+
+bool PoolGameScript::onIsMyTurn(int playerID) {
+    // Before the first hand-over there is no current player; the turn index
+    // (player 0 at the start) answers instead.
+    if (BasePlayer* p = m_currentPlayer.get()) return p->playerIndex == playerID;
+    return playerID == m_playerTurn;
+}
+
+void PoolGameScript::clearWallHit() {
+    for (const eng::Ref<PoolBall>& r : m_balls)
+        if (PoolBall* b = r.get()) b->hitWall = false;
+}
+
+BasePlayer* PoolGameScript::playerAt(int index) const {
+    if (index < 0 || size_t(index) >= m_players.size()) return nullptr;
+    return m_players[size_t(index)].get();
+}
+
+void PoolGameScript::checkDoneRolling() {
+    if (!ballsStopped()) return;
+    eng::Log::info("doneRolling!");
+    float wait = 0;
+    if (handleFouls()) {
+        BaseGameManager::foul("");
+        wait = kFoulPause;
+    }
+    BaseGameManager::ballStopped();
+    m_state = DONE_ROLLING;
+    decideTurn();
+    startRoutine(changeTurn(wait));
+    m_ballsPocketed = 0;
+    ++m_turnCounter;
+}
+
+bool PoolGameScript::ballsStopped() const {
+    for (const eng::Ref<PoolBall>& r : m_balls) {
+        PoolBall* b = r.get();
+        if (b && !b->isDoneRolling() && b->gameObject()->activeInHierarchy()) return false;
+    }
+    return true;
+}
+
+void PoolGameScript::decideTurn() {
+    bool passes = m_ballsPocketed == 0 || m_whiteEnteredPocket || m_foul;
+    if (!passes || m_players.size() < 2) return;
+    m_playerTurn ^= 1;
+    m_currentPlayer = playerAt(m_playerTurn);
+}
+
+eng::Routine PoolGameScript::changeTurn(float waitTime) {
+    co_await eng::seconds(waitTime);
+    if (m_gameover) co_return;
+    changeTurnRPC(m_foul, m_playerTurn);
+}
+
+void PoolGameScript::handOverCueBall(BasePlayer* player) {
+    // The next shot starts where the last one stopped, even on another ball.
+    bool carried = false;
+    glm::vec3 where(0.0f);
+    if (WhiteBall* old = m_whiteBall.get()) {
+        where = old->gameObject()->position();
+        carried = true;
+        eng::Log::info("disable whiteBall" + old->name());
+        old->gameObject()->setActive(false);
+    }
+    m_whiteBall = player->getWhiteBall();
+    WhiteBall* white = m_whiteBall.get();
+    if (!white) return;
+    white->gameObject()->setActive(true);
+    if (carried) white->gameObject()->setPosition(where);
+    eng::Log::info("enable whiteBall" + white->name());
+    white->clear();
+    white->setPoolCue(player->getCue());
+    white->foul = m_foul;
+}
+
+} // namespace Baizen

@@ -1,0 +1,71 @@
+#include "referee/PoolGameScript9Ball.h"
+
+#include "core/BaseGameManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "players/BasePlayer.h"
+#include "table/WhiteBall.h"
+
+namespace Baizen {
+
+namespace {
+constexpr int kNine = 9;
+constexpr int kNoBall = 1000;
+} // namespace
+
+void PoolGameScript9Ball::handleFirstBallHitByWhiteBall(PoolBall* ball) {
+    if (!ball) {
+        eng::Log::info("NUllball");
+        return;
+    }
+    m_ballIndex = ball->ballIndex;
+    int lowest = getLowestPoolBall();
+    eng::Log::info(eng::str("m_ballIndex", m_ballIndex, " getLowesBall() + ", lowest));
+    m_foul = m_ballIndex != lowest;
+}
+
+void PoolGameScript9Ball::enterPocket(PoolBall* ball) {
+    // A report without a ball has nothing to count or to read a number from.
+    if (!ball) return;
+    if (ball == m_whiteBall.get()) {
+        m_whiteEnteredPocket = true;
+    } else {
+        ++m_totalBallsPocketed;
+        ++m_ballsPocketed;
+    }
+    if (ball->ballIndex == kNine) nineDropped();
+    eng::Log::info(eng::str("enterPocket", ball->ballIndex, "  m_totalBallsPocketed ", m_totalBallsPocketed));
+}
+
+bool PoolGameScript9Ball::handleFouls() {
+    eng::Log::info(eng::str("hitBall", m_ballIndex));
+    if (m_foul) m_foulSTR = "FOUL - Failed to hit the lowest ball first!";
+    if (m_whiteEnteredPocket) {
+        m_foul = true;
+        m_foulSTR = "FOUL - White ball pocketed!";
+    }
+    if (!m_foul) {
+        m_ballIndex = -1;
+        return false;
+    }
+    BaseGameManager::showTitleCard(m_foulSTR);
+    m_ballIndex = -1;
+    return true;
+}
+
+int PoolGameScript9Ball::getLowestPoolBall() const {
+    int lowest = kNoBall;
+    WhiteBall* white = m_whiteBall.get();
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
+        if (b != white && b->ballIndex < lowest) lowest = b->ballIndex;
+    return lowest;
+}
+
+void PoolGameScript9Ball::nineDropped() {
+    m_gameover = true;
+    BasePlayer* shooter = playerAt(m_playerTurn);
+    std::string name = shooter ? shooter->playerName : std::string();
+    BaseGameManager::gameover(name + (m_totalBallsPocketed == kNine ? " Wins!" : " Loses!"));
+}
+
+} // namespace Baizen
