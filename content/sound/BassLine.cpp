@@ -49,11 +49,12 @@ void BassLine::add(int bar, double beat, double beats, int pitch, float velocity
 // Root on one, chord tones through the bar, then a step into the next root.
 void BassLine::walk(int bar) {
     const int root = rootNear(bar, m_last);
-    const int next = rootNear(bar + 1, root);
     const int shape = m_dice.below(3);
     const int second = shape == 0 ? chordTone(bar, root, 1) : shape == 1 ? chordTone(bar, root, 2) : root + 12;
     const int third = shape == 1 ? chordTone(bar, root, 3) : chordTone(bar, root, 2);
-    const int approach = m_dice.chance(0.6f) ? next + (m_dice.chance(0.5f) ? 1 : -1) : next + 7 - 12;
+    // Lead into the next root from whichever side the line already is.
+    const int next = rootNear(bar + 1, third);
+    const int approach = m_dice.chance(0.7f) ? next + (third > next ? 1 : -1) : next - 5;
     add(bar, 0, 0.9, root, 0.9f);
     add(bar, 1, 0.9, second, 0.75f);
     add(bar, 2, 0.9, third, 0.8f);

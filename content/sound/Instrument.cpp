@@ -40,7 +40,7 @@ struct NoteState {
     PartialState parts[kMaxPartials];
     size_t partials = 0;
     Lfo mod, vibrato, tremolo;
-    float modKeep = 1, tremoloCentre = 1;
+    float modKeepPerBlock = 1, tremoloCentre = 1;
 };
 
 void renderPartials(NoteState& s, const float* sine, const uint32_t* offset, float bend, size_t n, float* acc) {
@@ -89,7 +89,7 @@ void Instrument::play(const Note& note, MixBus& bus) const {
     const bool fm = m_patch.fmIndex > 0;
     s.mod = {0, SineTable::step(hz * m_patch.fmRatio, rate),
              std::min(3.0f, m_patch.fmIndex * (0.5f + 0.5f * note.velocity)) * kPhasePerRadian};
-    s.modKeep = std::exp(-1.0f / (m_patch.fmDecay * rate));
+    s.modKeepPerBlock = std::exp(-float(kBlock) / (m_patch.fmDecay * rate));
     s.vibrato = {0, SineTable::step(m_patch.vibratoHz * kBlock, rate), m_patch.vibratoDepth};
     // A quarter turn in puts the tremolo's first swing at full level.
     s.tremolo = {1u << 30, SineTable::step(m_patch.tremoloHz * kBlock, rate), m_patch.tremoloDepth * 0.5f};
@@ -107,11 +107,14 @@ void Instrument::play(const Note& note, MixBus& bus) const {
         if (b <= offAt && offAt < b + kBlock) env.noteOff();
         const float envEnd = env.next();
         const float envStep = (envEnd - envStart) / float(kBlock);
-        if (fm)
-            for (size_t i = 0; i < n; ++i) {
-                offset[i] = uint32_t(int32_t(s.mod.next(sine)));
-                s.mod.depth *= s.modKeep;
-            }
+        if (fm) {
+            const float d0 = s.mod.depth, dd = (d0 * s.modKeepPerBlock - d0) / float(kBlock);
+            uint32_t phase = s.mod.phase;
+            for (size_t i = 0; i < n; ++i, phase += s.mod.step)
+                offset[i] = uint32_t(int32_t((d0 + dd * float(i)) * SineTable::at(sine, phase)));
+            s.mod.phase = phase;
+            s.mod.depth *= s.modKeepPerBlock;
+        }
         std::fill_n(acc, n, 0.0f);
         renderPartials(s, sine, offset, 1.0f + s.vibrato.next(sine), n, acc);
         const float trem = s.tremoloCentre + s.tremolo.next(sine);

@@ -56,7 +56,7 @@ Patch Patch::bass() {
     p.decay = 0.7f;
     p.sustain = 0.35f;
     p.release = 0.08f;
-    p.gain = 0.45f;
+    p.gain = 0.36f;
     return p;
 }
 

@@ -85,7 +85,8 @@ eng::ClipPtr foul() {
     Synth s(b, 15);
     s.buzz(0.0, 0.2, 233.1f, 0.5f);
     s.buzz(0.22, 0.26, 174.6f, 0.5f);
-    b.normalise(0.4f);
+    // Dense tones sound far louder than clicks at the same peak.
+    b.normalise(0.3f);
     return b.toClip("foul");
 }
 
