@@ -64,6 +64,8 @@ public:
     virtual void checkPress(glm::vec2 position);
     virtual bool canClick() { return true; }
 
+    /// The button's enabled look and input, not the component switch, which
+    /// it hides: reach that through an eng::Component pointer.
     void setEnabled(bool enabled);
     void setTexture(const std::string& tex);
     void resize();
