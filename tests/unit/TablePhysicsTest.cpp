@@ -79,3 +79,34 @@ TEST_F(TablePhysicsTest, AStruckBallReboundsFromTheCushionsAndComesToRestOnTheTa
     (void)t;
 }
 } // namespace
+
+namespace {
+// A break on each table: the rack scatters, balls drop, everything rests on the table.
+TEST_F(TablePhysicsTest, BreaksScatterTheRackDropBallsAndEverythingComesToRestOnTheTable) {
+    for (const char* name : {"8Ball", "9Ball"}) {
+        int pocketedOverBreaks = 0;
+        for (float angle : {-3.0f, 0.0f, 0.3f}) {
+            auto* t = table(name);
+            std::vector<glm::vec3> rack;
+            for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) rack.push_back(b->gameObject()->position());
+            size_t before = rack.size();
+            WhiteBall* wb = cueBall();
+            wb->gameObject()->rotateY(angle);
+            wb->fireBall(wb->gameObject()->forward() * TableTuning::cuePower);
+            ASSERT_TRUE(engine->runUntil([&] { return allStopped(); }, 30.0f)) << name << " " << angle;
+            frames(1);
+            expectOnTable();
+            size_t after = engine->findObjectsOfType<PoolBall>().size();
+            pocketedOverBreaks += int(before - after);
+            // Scattered: the balls left are spread well beyond the rack's few centimetres.
+            float spread = 0;
+            for (PoolBall* b : engine->findObjectsOfType<PoolBall>())
+                spread = std::max(spread, std::abs(b->gameObject()->position().x));
+            EXPECT_GT(spread, 0.3f) << name << " " << angle;
+            engine->destroy(t);
+            frames(1);
+        }
+        EXPECT_GT(pocketedOverBreaks, 0) << name;
+    }
+}
+} // namespace

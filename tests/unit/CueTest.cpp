@@ -1,0 +1,276 @@
+// The cue on the real tables: the aim's geometry and colours, the request
+// order, the shot's impulse, the guided contact and ball in hand.
+#include "TestSupport.h"
+
+#include "content/Tables.h"
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue8Ball.h"
+#include "cue/PoolCue9Ball.h"
+#include "engine/Camera.h"
+#include "table/WhiteBall.h"
+
+#include <cmath>
+
+using namespace Baizen;
+
+namespace {
+class CueTest : public EngineFixture {
+protected:
+    void setUpTable(const char* name) {
+        registerTableTemplates(*engine);
+        engine->instantiate(name);
+        frames(1);
+        BaseGameManager::startGame();
+        cue = engine->findObjectOfType<PoolCue>();
+        wb = engine->findObjectOfType<WhiteBall>();
+    }
+    PoolBall* ball(int n) {
+        eng::GameObject* o = engine->find("Ball" + std::to_string(n));
+        return o ? o->getComponent<PoolBall>() : nullptr;
+    }
+    void place(eng::GameObject* o, float x, float z) {
+        o->setPosition({x, TableSpec::ballY, z});
+    }
+    // Leaves only the listed balls on the table.
+    void keepOnly(std::initializer_list<int> keep) {
+        for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) {
+            if (b == wb) continue;
+            if (std::find(keep.begin(), keep.end(), b->ballIndex) == keep.end()) engine->destroy(b->gameObject());
+        }
+        frames(1);
+    }
+    void aim(float degrees) {
+        wb->gameObject()->setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+        cue->requestRotate();
+        frames(1);
+    }
+    glm::vec4 mainColor() { return cue->lineRenderer->startColor; }
+    glm::vec4 secondColor() { return cue->secondLine()->startColor; }
+    PoolCue* cue = nullptr;
+    WhiteBall* wb = nullptr;
+};
+
+TEST_F(CueTest, AimingAtACushionDrawsAYellowLineThatStopsARadiusShort) {
+    setUpTable("8Ball");
+    keepOnly({});
+    place(wb->gameObject(), 0, 0);
+    aim(0);
+    eng::LineRenderer* line = cue->lineRenderer.get();
+    float R = TableSpec::ballRadius;
+    EXPECT_EQ(mainColor(), PoolCue::kYellow);
+    EXPECT_FALSE(cue->secondLine()->isActiveAndEnabled());
+    EXPECT_EQ(cue->targetBall(), nullptr);
+    // The lifted sphere meets the cushion face at z = L, R above the ball.
+    glm::vec3 e = line->getPosition(1);
+    glm::vec3 b = line->getPosition(0);
+    float hz = TableSpec::halfLength, hy = TableSpec::ballY + R;
+    float toH = std::sqrt(hz * hz + (hy - b.y) * (hy - b.y));
+    EXPECT_NEAR(glm::length(e - b), toH - R, 2e-3f);
+}
+
+TEST_F(CueTest, AimingStraightAtABallSendsItStraightOnAndColoursByLegality) {
+    setUpTable("8Ball");
+    keepOnly({3, 8});
+    place(wb->gameObject(), 0, 0);
+    place(ball(3)->gameObject(), 0, 0.5f);
+    place(ball(8)->gameObject(), 0.3f, 0.5f);
+    aim(0);
+    ASSERT_EQ(cue->targetBall(), ball(3));
+    EXPECT_EQ(mainColor(), PoolCue::kGreen);
+    EXPECT_EQ(secondColor(), PoolCue::kBlue);
+    // Level with the cue ball: the second line runs straight ahead along +z.
+    glm::vec3 h = cue->secondLine()->getPosition(0), p = cue->targetPos();
+    EXPECT_NEAR(p.x - h.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z - h.z, TableTuning::reflectDistance, 1e-3f);
+    // The black on an open table is refused: red and magenta, but still the target.
+    aim(std::atan2(0.3f, 0.5f) * 180.0f / float(M_PI));
+    ASSERT_EQ(cue->targetBall(), ball(8));
+    EXPECT_EQ(mainColor(), PoolCue::kRed);
+    EXPECT_EQ(secondColor(), PoolCue::kMagenta);
+    EXPECT_TRUE(cue->secondLine()->isActiveAndEnabled());
+}
+
+TEST_F(CueTest, ACutShotReflectsTheDirectionAboutTheHorizontalNormal) {
+    setUpTable("8Ball");
+    keepOnly({3});
+    place(wb->gameObject(), 0, 0);
+    // Offset so the lifted sweep meets the ball off-centre.
+    place(ball(3)->gameObject(), 0.03f, 0.5f);
+    aim(0);
+    ASSERT_EQ(cue->targetBall(), ball(3));
+    glm::vec3 h = cue->secondLine()->getPosition(0), p = cue->targetPos();
+    glm::vec3 c = ball(3)->gameObject()->position();
+    glm::vec3 n = glm::normalize(h - c);
+    glm::vec3 n2(n.x, 0, n.z);
+    glm::vec3 f(0, 0, 1);
+    glm::vec3 d = glm::normalize(f - 2 * glm::dot(f, n2) * n2);
+    glm::vec3 want = h + glm::vec3(-d.x, 0, -d.z) * TableTuning::reflectDistance;
+    EXPECT_NEAR(glm::distance(p, want), 0.0f, 1e-3f);
+    EXPECT_GT(p.x, h.x); // the struck ball is sent away from the cue ball's side
+}
+
+TEST_F(CueTest, LegalFirstBallsByGame) {
+    setUpTable("8Ball");
+    auto* c8 = dynamic_cast<PoolCue8Ball*>(cue);
+    ASSERT_NE(c8, nullptr);
+    struct Case { int group; bool allDown; int ball; bool ok; };
+    for (Case k : {Case{0, false, 3, true}, Case{0, false, 12, true}, Case{0, false, 8, false},
+                   Case{1, false, 12, true}, Case{1, false, 3, false}, Case{1, false, 8, false},
+                   Case{-1, false, 3, true}, Case{-1, false, 12, false}, Case{-1, true, 3, false},
+                   Case{1, true, 8, true}, Case{5, false, 8, true}}) {
+        c8->greaterThen8 = k.group;
+        c8->areAllBallsDown = k.allDown;
+        EXPECT_EQ(c8->isBallOkay(ball(k.ball)), k.ok) << k.group << " " << k.allDown << " " << k.ball;
+    }
+}
+
+TEST_F(CueTest, NineBallAllowsOnlyTheLowestBallOnTheTable) {
+    setUpTable("9Ball");
+    auto* c9 = dynamic_cast<PoolCue9Ball*>(cue);
+    ASSERT_NE(c9, nullptr);
+    keepOnly({2, 5, 9});
+    EXPECT_EQ(c9->getLowestPoolBall(), 2);
+    EXPECT_TRUE(c9->isBallOkay(ball(2)));
+    EXPECT_FALSE(c9->isBallOkay(ball(5)));
+    engine->destroy(ball(2)->gameObject());
+    EXPECT_EQ(c9->getLowestPoolBall(), 2); // still seen until the frame ends
+    frames(1);
+    EXPECT_TRUE(c9->isBallOkay(ball(5)));
+    keepOnly({});
+    EXPECT_EQ(c9->getLowestPoolBall(), 1000);
+}
+
+TEST_F(CueTest, AnAimAndAShotRequestedInOneFrameAimFirstAndTheImpulseFollowsThePower) {
+    setUpTable("9Ball");
+    struct Case { float scalar; bool viaSetPower; float power; float impulse; };
+    for (Case k : {Case{TableTuning::minPowerScalar, false, 0, 1.25f}, Case{1.0f, false, 0, 10.0f},
+                   Case{0, true, 30, 3.0f}, Case{0, true, 150, 15.0f}}) {
+        wb->clear();
+        place(wb->gameObject(), 0, -0.6f);
+        if (k.viaSetPower) cue->setPower(k.power);
+        else cue->setPowerScalar(k.scalar);
+        frames(1);
+        cue->requestFire();
+        cue->requestRotate();
+        cue->requestRotate();
+        engine->frame(1.0f / 60.0f);
+        EXPECT_EQ(cue->state(), PoolCue::ROLL);
+        EXPECT_EQ(cue->targetBall(), ball(1)); // the fresh aim was used
+        EXPECT_NEAR(glm::length(wb->rigidbody()->velocity()), k.impulse / TableSpec::ballMass, 0.35f)
+            << k.impulse;
+        // The stick's pull-back stops at full.
+        BaseGameManager::ballStopped();
+        frames(1);
+        EXPECT_GE(cue->poolCueGO->localPosition().z, -0.065f - 1e-6f);
+    }
+}
+
+TEST_F(CueTest, AFireRequestedWhileRollingWaitsForTheBallsToStop) {
+    setUpTable("9Ball");
+    cue->requestRotate();
+    frames(1);
+    cue->fireBall();
+    ASSERT_EQ(cue->state(), PoolCue::ROLL);
+    cue->requestFire();
+    frames(5);
+    EXPECT_TRUE(cue->firePending());
+    BaseGameManager::ballStopped();
+    EXPECT_EQ(cue->state(), PoolCue::ROTATE);
+    EXPECT_EQ(cue->gameObject()->parent(), wb->gameObject());
+    EXPECT_FALSE(cue->poolCueGO->activeSelf()); // hidden until the next aim
+    frames(1);
+    EXPECT_FALSE(cue->firePending());
+    EXPECT_EQ(cue->state(), PoolCue::ROLL);
+}
+
+TEST_F(CueTest, TheGuidedContactSendsTheAimedBallToTheTargetPoint) {
+    setUpTable("8Ball");
+    keepOnly({3});
+    place(wb->gameObject(), 0, -0.3f);
+    place(ball(3)->gameObject(), 0.02f, 0.2f);
+    aim(0);
+    ASSERT_EQ(cue->targetBall(), ball(3));
+    glm::vec3 target = cue->targetPos();
+    cue->setPowerScalar(0.5f);
+    cue->requestFire();
+    PoolBall* b = ball(3);
+    glm::vec3 start = b->gameObject()->position();
+    engine->runUntil([&] { return glm::distance(b->gameObject()->position(), start) > 0.1f; }, 3.0f);
+    glm::vec3 moved = glm::normalize(b->gameObject()->position() - start);
+    glm::vec3 want = glm::normalize(glm::vec3(target.x, start.y, target.z) - start);
+    EXPECT_GT(glm::dot(moved, want), 0.995f);
+}
+
+TEST_F(CueTest, SetTargetDrawsTheComputersAimWithoutChangingTheCuesOwn) {
+    setUpTable("9Ball");
+    cue->requestRotate();
+    frames(1);
+    PoolBall* before = cue->targetBall();
+    glm::vec3 beforePos = cue->targetPos();
+    cue->setTarget(ball(5), {0.5f, 0, 1.2f});
+    EXPECT_EQ(mainColor(), PoolCue::kGreen);
+    EXPECT_EQ(secondColor(), PoolCue::kBlue);
+    EXPECT_EQ(cue->lineRenderer->getPosition(1), ball(5)->gameObject()->position());
+    EXPECT_EQ(cue->targetBall(), before);
+    EXPECT_EQ(cue->targetPos(), beforePos);
+}
+
+class BallInHandTest : public CueTest {
+protected:
+    void SetUp() override {
+        CueTest::SetUp();
+        setUpTable("8Ball");
+        eng::GameObject* camObj = engine->createObject("Camera");
+        camObj->setPosition({0, 3, 0});
+        camObj->setRotation(glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)) *
+                            glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        cam = camObj->addComponent<eng::Camera>();
+        wb->setPoolCue(cue);
+        frames(1);
+    }
+    glm::vec2 screenOf(const glm::vec3& p) { return glm::vec2(cam->worldToScreenPoint(p)); }
+    void pointer(glm::vec2 at, bool down, bool held, bool up) {
+        eng::InputFrame f;
+        f.mousePosition = at;
+        f.mouseDown = down;
+        f.mouseHeld = held;
+        f.mouseUp = up;
+        engine->setInput(f);
+        frames(1);
+    }
+    eng::Camera* cam = nullptr;
+};
+
+TEST_F(BallInHandTest, DraggingMovesTheBallOnTheTableClampedAndRefusesOverlaps) {
+    glm::vec3 start = wb->gameObject()->position();
+    ASSERT_TRUE(wb->foul);
+    pointer(screenOf(start), true, true, false);
+    EXPECT_TRUE(wb->isDragging());
+    glm::vec3 free(0.2f, start.y, -0.8f);
+    pointer(screenOf(free), false, true, false);
+    EXPECT_NEAR(glm::distance(wb->gameObject()->position(), free), 0.0f, 0.01f);
+    EXPECT_FALSE(cue->gameObject()->activeSelf());
+    // Onto another ball: refused, the ball stays where it was.
+    glm::vec3 onBall = ball(1)->gameObject()->position();
+    pointer(screenOf(onBall), false, true, false);
+    EXPECT_NEAR(glm::distance(wb->gameObject()->position(), free), 0.0f, 0.01f);
+    // Past the cushion: clamped to the playing area.
+    pointer(screenOf({2.0f, start.y, -0.8f}), false, true, false);
+    EXPECT_NEAR(wb->gameObject()->position().x, TableSpec::halfWidth - TableSpec::ballRadius, 1e-4f);
+    pointer(screenOf({2.0f, start.y, -0.8f}), false, false, true);
+    EXPECT_FALSE(wb->isDragging());
+    EXPECT_TRUE(cue->gameObject()->activeSelf());
+    EXPECT_TRUE(wb->sphereCollider->isActiveAndEnabled());
+}
+
+TEST_F(BallInHandTest, NoDragWithoutFoulOrWhileRolling) {
+    glm::vec3 start = wb->gameObject()->position();
+    wb->foul = false;
+    pointer(screenOf(start), true, true, false);
+    EXPECT_FALSE(wb->isDragging());
+    pointer(screenOf({0.2f, start.y, -0.8f}), false, true, false);
+    pointer(screenOf({0.2f, start.y, -0.8f}), false, false, true);
+    EXPECT_EQ(wb->gameObject()->position(), start);
+    EXPECT_TRUE(wb->rigidbody()->useGravity());
+}
+} // namespace
