@@ -6,6 +6,8 @@
 #include "players/BasePlayer.h"
 #include "players/PlayerSpawner.h"
 
+#include <vector>
+
 namespace Baizen {
 
 void MenuPoolGame::start() { loadGame(); }
@@ -43,8 +45,14 @@ void MenuPoolGame::load(std::string str) {
 void MenuPoolGame::removeTable(const std::string& name) {
     // A table already queued is still found until the frame ends, so a second
     // replacement in the same frame looks past it to the one it put in.
-    for (eng::GameObject* o : eng::engine().objects())
-        if (o->name() == name && o->activeInHierarchy() && !o->isDestroying()) eng::engine().destroy(o);
+    for (eng::GameObject* o : eng::engine().objects()) {
+        if (o->name() != name || !o->activeInHierarchy() || o->isDestroying()) continue;
+        // A table on its way out must not bring players in before it goes.
+        std::vector<PlayerSpawner*> spawners;
+        o->getComponentsInChildren<PlayerSpawner>(spawners, true);
+        for (PlayerSpawner* s : spawners) s->setEnabled(false);
+        eng::engine().destroy(o);
+    }
 }
 
 void MenuPoolGame::removePlayers() {
