@@ -216,12 +216,15 @@ void Engine::runRoutines() {
 }
 
 void Engine::runGui() {
+    if (m_renderFrame) {
+        FrameBuilder::build(*m_renderFrame);
+        if (m_drawHook) m_drawHook(*m_renderFrame);
+    }
     GuiBackend* gui = Gui::backend();
     gui->beginFrame();
     Gui::setSkin(nullptr);
     forLive([](Component* c) { c->onGUI(); });
     gui->endFrame();
-    if (m_renderFrame) FrameBuilder::build(*m_renderFrame);
 }
 
 void Engine::endOfFrame() {

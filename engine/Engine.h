@@ -13,7 +13,8 @@
 //   5. update()
 //   6. routines        resumed once if their wait has passed
 //   7. lateUpdate()
-//   8. GUI             onGUI() passes; the frame is described for drawing
+//   8. draw and GUI    the scene is described and drawn, then the onGUI()
+//                      pass draws the immediate-mode controls on top
 //   9. end of frame    queued removals, then a queued scene load
 // Objects created during a frame are awake and enabled at once and start at
 // the beginning of the next frame. Removal is deferred to step 9, so a pointer
@@ -97,6 +98,8 @@ public:
     void setInput(const InputFrame& f) { m_nextInput = f; }
     /// Called at step 8 with the frame to describe (nullptr when headless).
     void setRenderFrame(RenderFrame* f) { m_renderFrame = f; }
+    /// Draws the described frame at step 8, before the GUI pass.
+    void setDrawHook(std::function<void(const RenderFrame&)> hook) { m_drawHook = std::move(hook); }
     RenderFrame* renderFrame() const { return m_renderFrame; }
 
     PhysicsWorld& physics() { return *m_physics; }
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<PhysicsWorld> m_physics;
     InputFrame m_nextInput;
     RenderFrame* m_renderFrame = nullptr;
+    std::function<void(const RenderFrame&)> m_drawHook;
     Ref<GameObject> m_pressed;
     double m_physicsDebt = 0;
 };

@@ -1,1 +1,0 @@
-namespace Baizen { int appLinked() { return 1; } }

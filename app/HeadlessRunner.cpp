@@ -1,0 +1,143 @@
+#include "app/HeadlessRunner.h"
+
+#include "app/LayoutFile.h"
+#include "app/MatchLog.h"
+#include "app/ShotDriver.h"
+#include "content/Scenes.h"
+#include "content/Tables.h"
+#include "core/BaseGameManager.h"
+#include "core/LevelLoader.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "referee/PoolGameScript.h"
+#include "table/PocketTrigger.h"
+#include "table/WhiteBall.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace Baizen {
+namespace {
+void persistentHelpers(const Options& o, MatchLog& log, ShotDriver*& driver) {
+    eng::GameObject* loader = eng::engine().createObject("LevelLoader");
+    loader->addComponent<LevelLoader>();
+    eng::engine().dontDestroyOnLoad(loader);
+    eng::GameObject* d = eng::engine().createObject("ShotDriver");
+    driver = d->addComponent<ShotDriver>();
+    driver->shots = o.shots;
+    driver->say = [&log](const std::string& s) { log.say(s); };
+    eng::engine().dontDestroyOnLoad(d);
+}
+} // namespace
+
+MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
+    const Options& o = m_options;
+    MatchOutcome out;
+    Layout layout;
+    std::string error;
+    eng::Settings::openInMemory();
+    eng::Random::seed(o.seed + std::uint64_t(k));
+    eng::Engine engine;
+    registerContent(engine);
+    MatchLog log(o.quiet, events);
+    ShotDriver* driver = nullptr;
+    persistentHelpers(o, log, driver);
+    engine.frame(o.frameDt);
+    if (!o.layoutFile.empty()) Layout::load(o.layoutFile, o.nineBall(), layout, error);
+    int scene = o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall;
+    BaseGameManager::connect(true, scene, o.humans(), o.computers());
+    engine.frame(o.frameDt); // the loader's scene load happens at this frame's end
+    engine.frame(o.frameDt); // the table, referee and players start
+    if (!o.layoutFile.empty()) layout.apply();
+    double start = eng::Time::time();
+    eng::Ref<ShotDriver> shots(driver);
+    while (log.result().empty()) {
+        if (eng::Time::time() - start >= o.maxGameTime) {
+            out.stopReason = "match stopped: no result within the game-time limit of " +
+                             std::to_string(int(o.maxGameTime)) + " s";
+            break;
+        }
+        if (shots && shots->outOfShots()) {
+            out.stopReason = "match stopped: a human is to play and the scripted shots have run out";
+            break;
+        }
+        engine.frame(o.frameDt);
+    }
+    out.finished = !log.result().empty();
+    out.result = log.result();
+    out.shots = log.shots();
+    out.gameTime = eng::Time::time() - start;
+    return out;
+}
+
+int HeadlessRunner::run() {
+    const Options& o = m_options;
+    if (!o.layoutFile.empty()) {
+        Layout check;
+        std::string error;
+        if (!Layout::load(o.layoutFile, o.nineBall(), check, error)) {
+            std::cerr << "baizen: layout " << error << "\n";
+            return 2;
+        }
+    }
+    std::FILE* events = nullptr;
+    if (!o.eventsFile.empty()) {
+        events = std::fopen(o.eventsFile.c_str(), "w");
+        if (!events) {
+            std::cerr << "baizen: cannot write the events file " << o.eventsFile << "\n";
+            return 2;
+        }
+    }
+    int status = 0;
+    for (int k = 0; k < o.matches; ++k) {
+        if (!o.quiet)
+            std::printf("match %d: %s, players %s, seed %llu\n", k + 1, o.nineBall() ? "9-ball" : "8-ball",
+                        o.players.empty() ? "ai,ai" : o.players.c_str(), o.seed + (unsigned long long)k);
+        MatchOutcome m = playMatch(k, events);
+        if (!m.finished) {
+            std::printf("%s\n", m.stopReason.c_str());
+            status = 1;
+        }
+        if (!o.quiet) std::printf("match %d over: %d shots, %.1f s of game time\n", k + 1, m.shots, m.gameTime);
+        std::fflush(stdout);
+    }
+    if (events) std::fclose(events);
+    return status;
+}
+
+int HeadlessRunner::describeTable(bool nineBall) {
+    eng::Settings::openInMemory();
+    eng::Engine engine;
+    registerTableTemplates(engine);
+    engine.instantiate(nineBall ? "9Ball" : "8Ball");
+    engine.frame(1.0f / 60.0f);
+    using nlohmann::json;
+    json j;
+    j["game"] = nineBall ? "9ball" : "8ball";
+    j["halfWidth"] = TableSpec::halfWidth;
+    j["halfLength"] = TableSpec::halfLength;
+    j["ballRadius"] = TableSpec::ballRadius;
+    j["pockets"] = json::array();
+    for (PocketTrigger* p : engine.findObjectsOfType<PocketTrigger>()) {
+        glm::vec3 c = p->getPosition();
+        j["pockets"].push_back({{"triggerID", p->triggerID}, {"centre", {c.x, c.y, c.z}}});
+    }
+    if (WhiteBall* wb = engine.findObjectOfType<WhiteBall>()) {
+        glm::vec3 c = wb->gameObject()->position();
+        j["cueBall"] = {c.x, c.z};
+    }
+    j["rack"] = json::object();
+    for (PoolBall* b : engine.findObjectsOfType<PoolBall>())
+        if (b->ballType != PoolBall::WHITE) {
+            glm::vec3 c = b->gameObject()->position();
+            j["rack"][std::to_string(b->ballIndex)] = {c.x, c.z};
+        }
+    std::printf("%s\n", j.dump(2).c_str());
+    return 0;
+}
+
+} // namespace Baizen

@@ -1,0 +1,31 @@
+#pragma once
+// Plays matches without a window, frame after frame as fast as the CPU allows.
+#include "app/Options.h"
+
+#include <string>
+
+namespace Baizen {
+
+struct MatchOutcome {
+    bool finished = false;    ///< ended with a result text
+    std::string result;
+    std::string stopReason;   ///< why it stopped without a result
+    int shots = 0;
+    double gameTime = 0;
+};
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(const Options& options) : m_options(options) {}
+    /// Plays every match asked for; returns the exit status.
+    int run();
+    /// Plays match k (0-based) with seed + k.
+    MatchOutcome playMatch(int k, std::FILE* events);
+    /// Prints the table as JSON for scenario scripts.
+    static int describeTable(bool nineBall);
+
+private:
+    const Options& m_options;
+};
+
+} // namespace Baizen

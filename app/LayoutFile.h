@@ -1,0 +1,24 @@
+#pragma once
+// A starting position read from JSON:
+//   {"cueBall": [X, Z], "balls": {"1": [X, Z], "8": [X, Z]}}
+// Metres in the table's frame; listed balls are placed, the others left out.
+#include <glm/glm.hpp>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Baizen {
+
+struct Layout {
+    std::optional<glm::vec2> cueBall;
+    std::map<int, glm::vec2> balls;
+
+    /// Reads and checks a file; on failure returns false with one clear message.
+    static bool load(const std::string& path, bool nineBall, Layout& out, std::string& error);
+    /// Checks text already read (the same rules as load).
+    static bool parse(const std::string& text, bool nineBall, Layout& out, std::string& error);
+    /// Moves the balls of the current table and removes the unlisted ones.
+    void apply() const;
+};
+
+} // namespace Baizen

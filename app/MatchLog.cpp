@@ -1,0 +1,69 @@
+#include "app/MatchLog.h"
+
+#include "core/BaseGameManager.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "players/BasePlayer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Baizen {
+namespace {
+std::string stamp() {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%8.2f  ", eng::Time::time());
+    return buf;
+}
+} // namespace
+
+MatchLog::MatchLog(bool quiet, std::FILE* events) : m_quiet(quiet), m_events(events) {
+    BaseGameManager::setObserver([this](const char* op, const std::string& args) { onRaise(op, args); });
+}
+
+MatchLog::~MatchLog() { BaseGameManager::setObserver(nullptr); }
+
+void MatchLog::say(const std::string& line) const {
+    if (!m_quiet) std::printf("%s%s\n", stamp().c_str(), line.c_str());
+}
+
+std::string MatchLog::playerName(int index) const {
+    for (BasePlayer* p : eng::engine().findObjectsOfType<BasePlayer>())
+        if (p->playerIndex == index) return p->playerName;
+    return "player " + std::to_string(index);
+}
+
+void MatchLog::onRaise(const char* op, const std::string& args) {
+    if (m_events) {
+        nlohmann::json line;
+        line["t"] = eng::Time::time();
+        line["event"] = op;
+        line["args"] = nlohmann::json::parse(args);
+        std::fprintf(m_events, "%s\n", line.dump().c_str());
+    }
+    narrate(op, args);
+}
+
+void MatchLog::narrate(const std::string& op, const std::string& argsText) {
+    nlohmann::json a = nlohmann::json::parse(argsText);
+    if (op == "fireBall") {
+        ++m_shots;
+        say("shot " + std::to_string(m_shots) + " by " + playerName(m_turn));
+    } else if (op == "ballEnterPocket") {
+        say("  " + (a[1].is_string() ? a[1].get<std::string>() : std::string("?")) + " into pocket " +
+            a[0].get<std::string>());
+    } else if (op == "showTitleCard") {
+        say("banner: " + a[0].get<std::string>());
+    } else if (op == "playersTurn") {
+        m_turn = a[0].get<int>();
+    } else if (op == "setStripesOrSolids") {
+        say("  " + playerName(a[0].get<int>()) + " takes " + (a[1].get<bool>() ? "stripes (9-15)" : "solids (1-7)"));
+    } else if (op == "foul") {
+        say("  foul");
+    } else if (op == "gameover") {
+        m_result = a[0].get<std::string>();
+        // The result stands on its own line, even when quiet.
+        std::printf("%s\n", m_result.c_str());
+    }
+}
+
+} // namespace Baizen

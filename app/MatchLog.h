@@ -1,0 +1,31 @@
+#pragma once
+// Watches the hub during a headless match: prints the play-by-play, writes
+// every event as a JSON line, and keeps the result.
+#include <cstdio>
+#include <string>
+
+namespace Baizen {
+
+class MatchLog {
+public:
+    MatchLog(bool quiet, std::FILE* events);
+    ~MatchLog();
+    MatchLog(const MatchLog&) = delete;
+    MatchLog& operator=(const MatchLog&) = delete;
+
+    const std::string& result() const { return m_result; }
+    int shots() const { return m_shots; }
+    void say(const std::string& line) const;
+
+private:
+    void onRaise(const char* op, const std::string& args);
+    void narrate(const std::string& op, const std::string& args);
+    std::string playerName(int index) const;
+    bool m_quiet;
+    std::FILE* m_events;
+    std::string m_result;
+    int m_shots = 0;
+    int m_turn = 0;
+};
+
+} // namespace Baizen

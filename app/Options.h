@@ -1,0 +1,47 @@
+#pragma once
+// What the command line asked for.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Baizen {
+
+/// One scripted human shot: aim in degrees about the vertical (0 along +z,
+/// positive toward +x), the slider's value, and an optional placement by hand.
+struct ScriptedShot {
+    float angle = 0;
+    float power = 1;
+    bool place = false;
+    float x = 0, z = 0;
+};
+
+struct Options {
+    bool headless = false;
+    std::string game;            ///< "8ball" or "9ball"; empty: the menu
+    std::string players;         ///< raw list as given
+    std::vector<std::string> playerList;
+    unsigned long long seed = 1;
+    int matches = 1;
+    float frameDt = 1.0f / 60.0f;
+    float maxGameTime = 1800.0f;
+    std::vector<ScriptedShot> shots;
+    std::string layoutFile;
+    std::string eventsFile;
+    std::string describeTable;
+    bool quiet = false;
+    // window mode
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string screenshot;
+    int frames = 0;
+    std::string settingsFile;
+
+    int humans() const;
+    int computers() const;
+    bool nineBall() const { return game == "9ball"; }
+};
+
+/// Parses "ANGLE:POWER" or "ANGLE:POWER@X:Z"; returns false with a message.
+bool parseShot(const std::string& text, ScriptedShot& out, std::string& error);
+
+} // namespace Baizen

@@ -1,0 +1,97 @@
+#include "app/ShotDriver.h"
+
+#include "core/BaseGameManager.h"
+#include "cue/PoolCue.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "players/HumanPlayer.h"
+#include "referee/PoolGameScript.h"
+#include "table/Constraint.h"
+#include "table/WhiteBall.h"
+
+#include <sstream>
+
+namespace Baizen {
+namespace {
+// A beat after the turn is announced, as a person would take.
+constexpr double kThinkTime = 0.25;
+
+HumanPlayer* humanWithIndex(int index) {
+    for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
+        if (h->playerIndex == index) return h;
+    return nullptr;
+}
+} // namespace
+
+void ShotDriver::onEnable() { BaseGameManager::onPlayerTurn.add<&ShotDriver::onPlayerTurn>(this); }
+void ShotDriver::onDisable() { BaseGameManager::onPlayerTurn.remove<&ShotDriver::onPlayerTurn>(this); }
+
+void ShotDriver::onPlayerTurn(int playerIndex) {
+    m_pending = humanWithIndex(playerIndex) != nullptr;
+    m_player = playerIndex;
+    m_readyAt = eng::Time::time() + kThinkTime;
+}
+
+bool ShotDriver::tableAtRest() const {
+    PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
+    if (referee && (referee->state() == PoolGameScript::ROLLING || referee->isGameOver())) return false;
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
+        if (b->state() == PoolBall::ROLL) return false;
+    return true;
+}
+
+void ShotDriver::update() {
+    if (!m_pending || eng::Time::time() < m_readyAt || !tableAtRest()) return;
+    if (m_next >= shots.size()) {
+        m_outOfShots = true;
+        m_pending = false;
+        return;
+    }
+    takeShot();
+}
+
+bool ShotDriver::placeCueBall(const ScriptedShot& s) {
+    PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
+    WhiteBall* wb = referee ? referee->whiteBall() : eng::engine().findObjectOfType<WhiteBall>();
+    std::ostringstream where;
+    where << "[" << s.x << ", " << s.z << "]";
+    if (!wb || !wb->foul || wb->isRolling()) {
+        say("shot refused: the cue ball may be placed by hand only after a foul (asked for " + where.str() + ")");
+        return false;
+    }
+    glm::vec3 c(s.x, wb->gameObject()->position().y, s.z);
+    // The same rules as the drag: refused where it overlaps, then clamped.
+    if (eng::Physics::checkSphere(c, wb->getRadius(), wb->layermask)) {
+        say("shot refused: the cue ball would overlap a ball at " + where.str());
+        return false;
+    }
+    if (Constraint* k = wb->gameObject()->getComponent<Constraint>()) {
+        if (k->constraintX) c.x = Constraint::clamp(c.x, k->xAxis.x, k->xAxis.y);
+        if (k->constraintZ) c.z = Constraint::clamp(c.z, k->zAxis.x, k->zAxis.y);
+    }
+    wb->gameObject()->setPosition(c);
+    say("cue ball placed by hand at " + where.str());
+    return true;
+}
+
+void ShotDriver::takeShot() {
+    const ScriptedShot s = shots[m_next++];
+    m_pending = false;
+    HumanPlayer* human = humanWithIndex(m_player);
+    PoolCue* cue = human ? human->getCue() : PoolCue::poolCue.get();
+    PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
+    WhiteBall* wb = referee && referee->whiteBall() ? referee->whiteBall() : eng::engine().findObjectOfType<WhiteBall>();
+    if (!cue || !wb) return;
+    if (s.place && !placeCueBall(s)) {
+        m_pending = true; // the turn is still this player's: the next scripted shot follows
+        return;
+    }
+    // As the drag turns it: about the vertical, from the rest pose facing +z.
+    wb->gameObject()->setRotation(glm::angleAxis(glm::radians(s.angle), glm::vec3(0, 1, 0)));
+    cue->setPowerScalar(s.power);
+    cue->requestRotate();
+    cue->requestFire();
+}
+
+} // namespace Baizen

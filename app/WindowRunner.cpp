@@ -1,0 +1,128 @@
+#include "app/WindowRunner.h"
+
+#include "content/Scenes.h"
+#include "content/look/LookTextures.h"
+#include "core/BaseGameManager.h"
+#include "core/LevelLoader.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Gui.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RenderFrame.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/ImGuiBackend.h"
+#include "engine/platform/MixerAudio.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/platform/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+namespace Baizen {
+namespace {
+// Opens the scene asked for: a match straight away, or the menu.
+void openFirstScene(eng::Engine& engine, const Options& o) {
+    eng::GameObject* loader = engine.createObject("LevelLoader");
+    loader->addComponent<LevelLoader>();
+    engine.dontDestroyOnLoad(loader);
+    engine.frame(1.0f / 60.0f);
+    if (o.game.empty()) {
+        engine.loadScene(SceneIndex::Menu);
+        return;
+    }
+    int scene = o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall;
+    BaseGameManager::connect(true, scene, o.humans(), o.computers());
+}
+
+bool writeScreenshot(const eng::GlRenderer& gfx, const std::string& path) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!gfx.readPixels(rgba, w, h) || !eng::writePng(path, w, h, rgba)) {
+        std::cerr << "baizen: could not write the screenshot " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+void pace(std::chrono::steady_clock::time_point frameStart, bool vsync) {
+    int fps = eng::Application::targetFrameRate();
+    if (vsync || fps <= 0) return;
+    auto budget = std::chrono::microseconds(1000000 / fps);
+    auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < budget)
+        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+}
+} // namespace
+
+int WindowRunner::run() {
+    const Options& o = m_options;
+    if (o.settingsFile.empty()) eng::Settings::open(eng::Settings::defaultPath());
+    else eng::Settings::open(o.settingsFile);
+    eng::Random::seed(o.seed == 1 ? std::uint64_t(std::time(nullptr)) : o.seed);
+
+    eng::SdlWindow window;
+    if (!window.open("Baizen", o.width, o.height, o.fullscreen)) {
+        std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
+        return 1;
+    }
+    eng::GlRenderer gfx;
+    eng::ImGuiBackend gui;
+    eng::MixerAudio mixer;
+    int status = 0;
+    {
+        if (!gfx.init()) {
+            std::cerr << "baizen: cannot start the renderer: " << gfx.error() << "\n";
+            return 1;
+        }
+        gui.init(window.sdlWindow(), window.glContext(), window.glslVersion());
+        gui.setTextureResolver([&](const std::string& n) { return gfx.textureId(n); });
+        window.setEventHook([&](const SDL_Event& e) { gui.processEvent(e); });
+        eng::Gui::setBackend(&gui);
+        if (mixer.open()) eng::AudioSource::setBackend(&mixer);
+        buildLookTextures();
+
+        eng::Engine engine;
+        registerContent(engine, SceneOptions{true});
+        eng::RenderFrame frame;
+        engine.setRenderFrame(&frame);
+        engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
+        openFirstScene(engine, o);
+
+        bool screenshotMode = !o.screenshot.empty();
+        auto last = std::chrono::steady_clock::now();
+        for (int n = 0; !screenshotMode || n < o.frames; ++n) {
+            auto start = std::chrono::steady_clock::now();
+            eng::InputFrame in;
+            window.pollEvents(in);
+            if (in.quitRequested || eng::Application::quitRequested()) break;
+            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+            engine.setInput(in);
+            gui.setInput(in);
+            float dt = std::chrono::duration<float>(start - last).count();
+            last = start;
+            // Screenshots step a fixed frame so the picture does not depend on the machine.
+            if (screenshotMode || dt <= 0 || dt > 0.1f) dt = 1.0f / 60.0f;
+            engine.frame(dt);
+            eng::AudioSource::backend().update(dt);
+            gfx.present(window.drawableWidth(), window.drawableHeight());
+            if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
+            window.swap();
+            if (!screenshotMode) pace(start, false);
+        }
+        eng::Gui::setBackend(nullptr);
+        eng::AudioSource::setBackend(nullptr);
+    }
+    gui.shutdown();
+    mixer.close();
+    return status;
+}
+
+} // namespace Baizen
