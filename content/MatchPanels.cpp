@@ -1,0 +1,178 @@
+#include "content/MatchPanels.h"
+
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "hud/GameplayScript.h"
+#include "hud/PausePanel.h"
+#include "hud/ResultText.h"
+#include "hud/ResultsState.h"
+#include "hud/TitleCard.h"
+#include "hud/TouchButton2.h"
+
+namespace Baizen {
+namespace {
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+// Panels draw over the table's icons and banner; their buttons over them.
+constexpr int kPanelDepth = 20;
+constexpr int kButtonDepth = 30;
+
+// Everything built here wakes once the whole panel is in place, so buttons
+// find their quads and controllers their references at creation.
+struct Build {
+    Build() { eng::engine().beginBuild(); }
+    ~Build() { eng::engine().endBuild(nullptr); }
+};
+
+eng::TextLabel* caption(eng::GameObject* owner, const std::string& text, glm::vec2 offset, float size, int depth) {
+    eng::GameObject* go = eng::engine().createObject("Caption", owner);
+    auto* l = go->addComponent<eng::TextLabel>();
+    l->text = text;
+    l->offsetX = offset.x;
+    l->offsetY = offset.y;
+    l->fontSize = size;
+    l->depth = depth;
+    return l;
+}
+} // namespace
+
+eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("MatchScreen", parent);
+    buildTitleCard(root);
+    eng::GameObject* touch = buildTouchControls(root);
+    eng::GameObject* panels = buildGameplayPanels(root);
+    if (auto* results = panels->getComponent<ResultsState>()) results->pauseButton = touch->findChild("Pause");
+    return root;
+}
+
+eng::GameObject* MatchPanels::buildTitleCard(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* go = eng::engine().createObject("TitleCard", parent);
+    go->setLocalPosition({0.5f, 0.92f, 0});
+    auto* card = go->addComponent<TitleCard>();
+    eng::TextLabel* label = go->addComponent<eng::TextLabel>();
+    label->fontSize = 40;
+    label->depth = kPanelDepth;
+    card->label = label;
+    return go;
+}
+
+eng::GameObject* MatchPanels::buildTouchControls(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("TouchControls", parent);
+    root->addComponent<PausePanel>();
+    const char* ids[] = {"Pause", "AudioToggle", "Restart", "Main Menu"};
+    const char* captions[] = {"II", "Sound", "Restart", "Menu"};
+    for (int i = 0; i < 4; ++i)
+        touchButton(root, ids[i], captions[i], kTopLeft, {16.0f + 120.0f * float(i), -72, 110, 56});
+    return root;
+}
+
+eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("GameplayPanels", parent);
+    auto* script = root->addComponent<GameplayScript>();
+    eng::Ref<GameplayScript> ref(script);
+    script->PausePanel = pausePanelUi(root);
+    eng::GameObject* complete = endPanel(root, "LevelCompletePanel", "Game over");
+    eng::GameObject* failed = endPanel(root, "LevelFailedPanel", "Game over");
+    script->LevelCompletePanel = complete;
+    script->LevelFailed = failed;
+    uiButton(root, "PauseUi", "Pause", kBottomRight, {-276, 16, 120, 56}, [ref] {
+        if (ref) ref->OnPause(true);
+    });
+    uiButton(root, "Shoot", "Shoot", kBottomRight, {-140, 16, 124, 56}, [ref] {
+        if (ref) ref->OnShot();
+    });
+
+    auto* results = root->addComponent<ResultsState>();
+    auto* shown = root->addComponent<ResultText>();
+    eng::TextLabel* completeText = complete->findChild("Result")->getComponent<eng::TextLabel>();
+    results->winnerLabel = completeText;
+    shown->labels = {completeText, failed->findChild("Result")->getComponent<eng::TextLabel>()};
+    return root;
+}
+
+TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::string& id, const std::string& text,
+                                       glm::vec2 at, glm::vec4 rect) {
+    Build b;
+    eng::GameObject* go = eng::engine().createObject(id, parent);
+    go->setPosition({at, 0});
+    // Zero scale: the touch zone is the quad's pixel inset, as drawn.
+    go->setLocalScale({0, 0, 1});
+    auto* quad = go->addComponent<eng::ScreenQuad>();
+    quad->insetX = rect.x;
+    quad->insetY = rect.y;
+    quad->insetWidth = rect.z;
+    quad->insetHeight = rect.w;
+    quad->depth = kButtonDepth;
+    auto* button = go->addComponent<TouchButton2>();
+    if (!text.empty()) caption(go, text, {rect.x + 0.5f * rect.z, rect.y + 0.5f * rect.w}, 24, kButtonDepth + 1);
+    return button;
+}
+
+eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string& name, const std::string& text,
+                                     glm::vec2 at, glm::vec4 rect, std::function<void()> action) {
+    Build b;
+    auto* button = eng::engine().createObject(name, parent)->addComponent<eng::UiButton>();
+    button->label = text;
+    button->anchor = at;
+    button->x = rect.x;
+    button->y = rect.y;
+    button->width = rect.z;
+    button->height = rect.w;
+    button->depth = kButtonDepth;
+    if (action) button->addListener(std::move(action));
+    return button;
+}
+
+eng::GameObject* MatchPanels::panel(eng::GameObject* parent, const std::string& name, const std::string& title,
+                                    bool shown) {
+    Build b;
+    eng::GameObject* go = eng::engine().createObject(name, parent);
+    go->setPosition({kCentre, 0});
+    auto* back = go->addComponent<eng::ScreenQuad>();
+    go->setLocalScale({0, 0, 1});
+    back->insetX = -300;
+    back->insetY = -200;
+    back->insetWidth = 600;
+    back->insetHeight = 400;
+    back->color = {0.05f, 0.06f, 0.08f, 0.45f};
+    back->depth = kPanelDepth;
+    caption(go, title, {0, 150}, 44, kPanelDepth + 1);
+    go->setActive(shown);
+    return go;
+}
+
+eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
+    eng::GameObject* p = panel(root, "PausePanelUi", "Paused");
+    eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
+    uiButton(p, "Resume", "Resume", kCentre, {-100, 40, 200, 56}, [ref] {
+        if (ref) ref->OnPause(false);
+    });
+    uiButton(p, "RestartUi", "Restart", kCentre, {-100, -30, 200, 56}, [ref] {
+        if (ref) ref->OnRestart();
+    });
+    uiButton(p, "HomeUi", "Menu", kCentre, {-100, -100, 200, 56}, [ref] {
+        if (ref) ref->Home();
+    });
+    return p;
+}
+
+eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name, const std::string& title) {
+    eng::GameObject* p = panel(root, name, title);
+    eng::engine().createObject("Result", p)->addComponent<eng::TextLabel>()->fontSize = 36;
+    p->findChild("Result")->getComponent<eng::TextLabel>()->depth = kPanelDepth + 1;
+    eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
+    uiButton(p, name + "Restart", "Play again", kCentre, {-210, -140, 200, 56}, [ref] {
+        if (ref) ref->OnRestart();
+    });
+    uiButton(p, name + "Home", "Menu", kCentre, {10, -140, 200, 56}, [ref] {
+        if (ref) ref->Home();
+    });
+    return p;
+}
+
+} // namespace Baizen

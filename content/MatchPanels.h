@@ -1,0 +1,58 @@
+#pragma once
+// The match screen's panels, built in code: the turn banner, the touch
+// controls (sound, pause, restart, menu), the standard-UI pause panel and
+// shot button, and the end-of-game panels with the result text. Each builder
+// takes the object to hang its panel under (nullptr: the scene root) and
+// returns the panel's root. Pixel sizes are for a 1280 x 720 screen; the
+// panels are anchored to the screen's centre and edges.
+#include "engine/UiButton.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace eng {
+class GameObject;
+}
+
+namespace Baizen {
+
+class TouchButton2;
+
+class MatchPanels {
+public:
+    /// Everything below, wired together: game over hides the touch "Pause".
+    static eng::GameObject* build(eng::GameObject* parent = nullptr);
+
+    /// "TitleCard": the banner at the top of the screen.
+    static eng::GameObject* buildTitleCard(eng::GameObject* parent = nullptr);
+    /// "TouchControls": PausePanel and its buttons "AudioToggle", "Pause",
+    /// "Restart" and "Main Menu" along the top-left edge.
+    static eng::GameObject* buildTouchControls(eng::GameObject* parent = nullptr);
+    /// "GameplayPanels": GameplayScript with its standard-UI pause panel, the
+    /// level-complete and failed panels (hidden), the pause and shot buttons,
+    /// ResultsState and ResultText. The level-complete panel opens at game
+    /// over with the result on it; the failed panel is wired to GameplayScript
+    /// for scenes that want it (set ResultsState::gameoverPanel).
+    static eng::GameObject* buildGameplayPanels(eng::GameObject* parent = nullptr);
+
+    // --- shared with the menu builder ---
+    /// A touch button named id: a screen quad at the screen fraction `at`,
+    /// its pixel rectangle `rect` (x, y offset from `at`, width, height) and
+    /// a caption on a child.
+    static TouchButton2* touchButton(eng::GameObject* parent, const std::string& id, const std::string& caption,
+                                     glm::vec2 at, glm::vec4 rect);
+    /// A standard UI button anchored at `at`, its rectangle in pixels from
+    /// there, running `action` when clicked.
+    static eng::UiButton* uiButton(eng::GameObject* parent, const std::string& name, const std::string& caption,
+                                   glm::vec2 at, glm::vec4 rect, std::function<void()> action);
+    /// A hidden full-screen panel with a title label.
+    static eng::GameObject* panel(eng::GameObject* parent, const std::string& name, const std::string& title,
+                                  bool shown = false);
+
+private:
+    static eng::GameObject* pausePanelUi(eng::GameObject* root);
+    static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name, const std::string& title);
+};
+
+} // namespace Baizen

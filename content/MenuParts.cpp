@@ -1,0 +1,229 @@
+#include "content/MenuParts.h"
+
+#include "content/MatchPanels.h"
+#include "engine/Engine.h"
+#include "engine/RenderFrame.h"
+#include "engine/Renderers.h"
+#include "hud/TouchButton2.h"
+#include "menus/MainMenuState.h"
+#include "menus/MainmenuScripts.h"
+#include "menus/SetupPanelBack.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Baizen {
+namespace {
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr int kPictureW = 128, kPictureH = 64;
+const char* const kEnemyPictures[] = {"menu/enemy0", "menu/enemy1", "menu/enemy2"};
+const char* const kQualityPictures[] = {"menu/quality0", "menu/quality1", "menu/quality2"};
+
+struct Build {
+    Build() { eng::engine().beginBuild(); }
+    ~Build() { eng::engine().endBuild(nullptr); }
+};
+
+template <class T> eng::Ref<T> refOn(eng::GameObject* go) { return eng::Ref<T>(go->getComponent<T>()); }
+
+void showOnly(const eng::Ref<eng::GameObject>& shown, const eng::Ref<eng::GameObject>& hidden) {
+    if (hidden) hidden->setActive(false);
+    if (shown) shown->setActive(true);
+}
+
+// --- pictures: flat shapes on a transparent ground, white so the tint colours them
+void fill(eng::Image& img, int x0, int y0, int x1, int y1) {
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+            unsigned char* p = &img.rgba[size_t((y * img.width + x) * 4)];
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+}
+void disc(eng::Image& img, int cx, int cy, int r) {
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) fill(img, x, y, x + 1, y + 1);
+}
+// A person: round head over shoulders; a computer player: a square head.
+void figure(eng::Image& img, int cx, bool computer) {
+    if (computer) fill(img, cx - 9, 12, cx + 9, 30);
+    else disc(img, cx, 20, 9);
+    fill(img, cx - 14, 34, cx + 14, 58);
+}
+eng::ImagePtr blank() {
+    auto img = std::make_shared<eng::Image>();
+    img->width = kPictureW;
+    img->height = kPictureH;
+    img->rgba.assign(size_t(kPictureW * kPictureH * 4), 0);
+    return img;
+}
+eng::ImagePtr enemyImage(int choice) {
+    eng::ImagePtr img = blank();
+    if (choice == 0) figure(*img, 64, false);
+    else {
+        figure(*img, 38, false);
+        figure(*img, 90, choice == 1);
+    }
+    return img;
+}
+eng::ImagePtr qualityImage(int level) {
+    eng::ImagePtr img = blank();
+    for (int i = 0; i <= level; ++i) fill(*img, 34 + 22 * i, 44 - 14 * i, 50 + 22 * i, 58);
+    return img;
+}
+} // namespace
+
+eng::GameObject* MenuParts::build(eng::GameObject* parent) {
+    Build b;
+    paintPictures();
+    eng::GameObject* menu = eng::engine().createObject("MenuUi", parent);
+    // The opponent reset of MainmenuScripts must come before MainMenuState
+    // shows the opponent picture, so it is added (and starts) first.
+    menu->addComponent<MainmenuScripts>();
+    menu->addComponent<MainMenuState>();
+    menu->addComponent<SetupPanelBack>();
+    buildMainPanel(menu);
+    buildOptionsPanel(menu);
+    buildConfigPanel(menu);
+    buildModeSelection(menu);
+    buildQuitPanel(menu);
+    wire(menu);
+    return menu;
+}
+
+eng::GameObject* MenuParts::buildMainPanel(eng::GameObject* menu) {
+    eng::GameObject* p = MatchPanels::panel(menu, "MainPanel", "Baizen", true);
+    MatchPanels::touchButton(p, "8BallButton", "8 Ball", kCentre, {-250, 40, 240, 64});
+    MatchPanels::touchButton(p, "9BallButton", "9 Ball", kCentre, {10, 40, 240, 64});
+    MatchPanels::touchButton(p, "SinglePlayer", "Set up", kCentre, {-250, -40, 240, 64});
+    MatchPanels::touchButton(p, "Options", "Options", kCentre, {10, -40, 240, 64});
+    MatchPanels::touchButton(p, "GameToggle", "New rack", kCentre, {-120, -120, 240, 64});
+
+    eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
+    eng::Ref<eng::GameObject> panel(p);
+    MatchPanels::uiButton(p, "Play", "Play", kCentre, {-290, -190, 130, 48}, [scripts, panel] {
+        if (scripts) showOnly(scripts->ModeSelection, panel);
+    });
+    MatchPanels::uiButton(p, "MoreGames", "More games", kCentre, {-150, -190, 140, 48}, [scripts] {
+        if (scripts) scripts->MoreGames();
+    });
+    MatchPanels::uiButton(p, "RateUs", "Rate us", kCentre, {0, -190, 100, 48}, [scripts] {
+        if (scripts) scripts->OnRateUs();
+    });
+    MatchPanels::uiButton(p, "Privacy", "Privacy", kCentre, {110, -190, 100, 48}, [scripts] {
+        if (scripts) scripts->OnPrivacy();
+    });
+    MatchPanels::uiButton(p, "Quit", "Quit", kCentre, {220, -190, 70, 48}, [scripts, panel] {
+        if (scripts) showOnly(scripts->QuitPanels, panel);
+    });
+    return p;
+}
+
+eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
+    eng::GameObject* p = MatchPanels::panel(menu, "OptionsPanel", "Options");
+    MatchPanels::touchButton(p, "GraphicsToggle", "", kCentre, {-64, 40, kPictureW, kPictureH});
+    MatchPanels::touchButton(p, "OptionsBack", "Back", kCentre, {-120, -150, 240, 64});
+    eng::Ref<MainMenuState> state = refOn<MainMenuState>(menu);
+    eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
+    MatchPanels::uiButton(p, "Sound", "Sound on/off", kCentre, {-250, -50, 240, 56}, [state] {
+        if (state) state->toggleAudio();
+    });
+    MatchPanels::uiButton(p, "MuteAll", "Mute all", kCentre, {10, -50, 240, 56}, [scripts] {
+        if (scripts) scripts->OnSound();
+    });
+    return p;
+}
+
+eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
+    eng::GameObject* p = MatchPanels::panel(menu, "ConfigPanel", "Match");
+    MatchPanels::touchButton(p, "Player2Toggle", "", kCentre, {-64, 60, kPictureW, kPictureH});
+    MatchPanels::touchButton(p, "StartGame", "Start", kCentre, {10, -150, 240, 64});
+    MatchPanels::touchButton(p, "SetupBack", "Back", kCentre, {-250, -150, 240, 64});
+
+    eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
+    eng::Ref<MainMenuState> state = refOn<MainMenuState>(menu);
+    eng::Ref<SetupPanelBack> back = refOn<SetupPanelBack>(menu);
+    const char* choices[] = {"Practice", "Vs computer", "Two players"};
+    for (int i = 0; i < 3; ++i)
+        MatchPanels::uiButton(p, "Enemies" + std::to_string(i), choices[i], kCentre,
+                              {-285.0f + 195.0f * float(i), -30, 180, 48}, [scripts, state, i] {
+                                  if (scripts) scripts->Enemies(i);
+                                  // The touch picture shows the same choice.
+                                  if (state) state->updateEnemy();
+                              });
+    MatchPanels::uiButton(p, "StartUi", "Start", kCentre, {10, -90, 240, 48}, [state] {
+        if (state) state->handleStartGame();
+    });
+    MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {-250, -90, 240, 48}, [back] {
+        if (back) back->back();
+    });
+    return p;
+}
+
+eng::GameObject* MenuParts::buildModeSelection(eng::GameObject* menu) {
+    eng::GameObject* p = MatchPanels::panel(menu, "ModeSelection", "Choose a game");
+    eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
+    MatchPanels::uiButton(p, "Select8Ball", "8 Ball", kCentre, {-250, 0, 240, 64}, [scripts] {
+        if (scripts) scripts->On8BallSelect();
+    });
+    MatchPanels::uiButton(p, "Select9Ball", "9 Ball", kCentre, {10, 0, 240, 64}, [scripts] {
+        if (scripts) scripts->On9BallSelect();
+    });
+    eng::Ref<eng::GameObject> self(p);
+    MatchPanels::uiButton(p, "ModeBack", "Back", kCentre, {-120, -150, 240, 56}, [scripts, self] {
+        if (scripts) showOnly(scripts->mainmenu, self);
+    });
+    return p;
+}
+
+eng::GameObject* MenuParts::buildQuitPanel(eng::GameObject* menu) {
+    eng::GameObject* p = MatchPanels::panel(menu, "QuitPanel", "Leave the game?");
+    eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
+    eng::Ref<eng::GameObject> self(p);
+    MatchPanels::uiButton(p, "QuitYes", "Quit", kCentre, {-250, -60, 240, 64}, [scripts] {
+        if (scripts) scripts->OnApplicationQ();
+    });
+    MatchPanels::uiButton(p, "QuitNo", "Stay", kCentre, {10, -60, 240, 64}, [scripts, self] {
+        if (scripts) showOnly(scripts->mainmenu, self);
+    });
+    return p;
+}
+
+void MenuParts::paintPictures() {
+    for (int i = 0; i < 3; ++i) {
+        if (!eng::Textures::has(kEnemyPictures[i])) eng::Textures::put(kEnemyPictures[i], enemyImage(i));
+        if (!eng::Textures::has(kQualityPictures[i])) eng::Textures::put(kQualityPictures[i], qualityImage(i));
+    }
+}
+
+const char* MenuParts::enemyPicture(int choice) { return choice >= 0 && choice < 3 ? kEnemyPictures[choice] : ""; }
+
+const char* MenuParts::qualityPicture(int level) { return level >= 0 && level < 3 ? kQualityPictures[level] : ""; }
+
+void MenuParts::wire(eng::GameObject* menu) {
+    eng::GameObject* mainPanel = menu->findChild("MainPanel");
+    eng::GameObject* config = menu->findChild("ConfigPanel");
+    auto* state = menu->getComponent<MainMenuState>();
+    state->mainPanel = mainPanel;
+    state->optionsPanel = menu->findChild("OptionsPanel");
+    state->configPanel = config;
+    state->enemyButton = menu->findChild("Player2Toggle")->getComponent<TouchButton2>();
+    state->graphicsQuality = menu->findChild("GraphicsToggle")->getComponent<TouchButton2>();
+    state->enemyTextures.assign(std::begin(kEnemyPictures), std::end(kEnemyPictures));
+    state->graphicsTextures.assign(std::begin(kQualityPictures), std::end(kQualityPictures));
+
+    auto* scripts = menu->getComponent<MainmenuScripts>();
+    scripts->mainmenu = mainPanel;
+    scripts->ModeSelection = menu->findChild("ModeSelection");
+    scripts->ComfigrationMode = config;
+    scripts->QuitPanels = menu->findChild("QuitPanel");
+    scripts->EnemiesBtn.clear();
+    for (int i = 0; i < 3; ++i)
+        scripts->EnemiesBtn.push_back(menu->findChild("Enemies" + std::to_string(i))->getComponent<eng::UiButton>());
+
+    auto* back = menu->getComponent<SetupPanelBack>();
+    back->configPanel = config;
+    back->mainPanel = mainPanel;
+}
+
+} // namespace Baizen

@@ -1,0 +1,46 @@
+#pragma once
+// The menu's panels, built in code: main, options, match set-up, game
+// selection and quit confirmation, with the touch buttons that MainMenuState
+// answers (named by their identifiers), the standard-UI buttons bound to
+// MainmenuScripts, MainMenuState and SetupPanelBack, and the pictures of the
+// opponent and quality choices. Pixel sizes are for a 1280 x 720 screen,
+// anchored to the screen's centre.
+namespace eng {
+class GameObject;
+}
+
+namespace Baizen {
+
+class MenuParts {
+public:
+    /// "MenuUi": the controllers and every panel below, wired together. The
+    /// main panel is shown, the others hidden.
+    static eng::GameObject* build(eng::GameObject* parent = nullptr);
+
+    /// "MainPanel": "SinglePlayer", "8BallButton", "9BallButton", "Options"
+    /// and "GameToggle"; standard-UI "Play" (game selection), "More games",
+    /// "Rate us", "Privacy" and "Quit".
+    static eng::GameObject* buildMainPanel(eng::GameObject* menu);
+    /// "OptionsPanel": "GraphicsToggle" (quality picture) and "OptionsBack";
+    /// standard-UI "Sound" (stored volume) and "Mute all" (global pause).
+    static eng::GameObject* buildOptionsPanel(eng::GameObject* menu);
+    /// "ConfigPanel": "Player2Toggle" (opponent picture), "StartGame" and
+    /// "SetupBack"; standard-UI opponent buttons, "Start" and "Back".
+    static eng::GameObject* buildConfigPanel(eng::GameObject* menu);
+    /// "ModeSelection": standard-UI "8 Ball", "9 Ball" and "Back".
+    static eng::GameObject* buildModeSelection(eng::GameObject* menu);
+    /// "QuitPanel": standard-UI "Quit" and "Stay".
+    static eng::GameObject* buildQuitPanel(eng::GameObject* menu);
+
+    /// Paints "menu/enemy0".."menu/enemy2" (alone, against the computer, two
+    /// players) and "menu/quality0".."menu/quality2" (one to three bars),
+    /// once per run.
+    static void paintPictures();
+    static const char* enemyPicture(int choice);
+    static const char* qualityPicture(int level);
+
+private:
+    static void wire(eng::GameObject* menu);
+};
+
+} // namespace Baizen
