@@ -135,29 +135,22 @@ TEST_F(PlayerBaseTest, GroupsComeFromTheirOwnIndexAndReachTheCueAtTheTurn) {
 TEST_F(PlayerBaseTest, AllBallsDownNeedsAGroupAndIgnoresTheOtherGroupAndTheBlack) {
     startMatch(false, 0, 0);
     ProbePlayer* a = probe(0);
-    frames(1);
-    keepOnly({});
-    EXPECT_FALSE(a->areAllBallsDown()) << "no group, empty table";
-
     ProbePlayer* b = probe(1);
-    frames(1);
-    (void)b;
-    engine->destroy(engine->find("8Ball"));
-    frames(1);
-    startMatch(false, 0, 0);
-    ProbePlayer* c = probe(0);
     frames(1);
     keepOnly({1, 8, 9});
     BaseGameManager::setStripesOrSolids(0, true);
-    EXPECT_FALSE(c->areAllBallsDown());
+    EXPECT_FALSE(a->areAllBallsDown());
     // Pocketed this frame: flagged at once, removed at the frame's end.
     ball(9)->enterPocket();
     ASSERT_NE(ball(9), nullptr);
-    EXPECT_TRUE(c->areAllBallsDown());
+    EXPECT_TRUE(a->areAllBallsDown());
     frames(1);
-    EXPECT_TRUE(c->areAllBallsDown()) << "removed balls are skipped";
+    EXPECT_TRUE(a->areAllBallsDown()) << "removed balls are skipped";
     BaseGameManager::setStripesOrSolids(0, false);
-    EXPECT_FALSE(c->areAllBallsDown());
+    EXPECT_FALSE(a->areAllBallsDown());
+    keepOnly({});
+    EXPECT_TRUE(a->areAllBallsDown());
+    EXPECT_FALSE(b->areAllBallsDown()) << "no group, even on an empty table";
 }
 
 class HumanTest : public MatchFixture {
