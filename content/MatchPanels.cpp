@@ -131,17 +131,20 @@ eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string&
 eng::GameObject* MatchPanels::panel(eng::GameObject* parent, const std::string& name, const std::string& title,
                                     bool shown) {
     Build b;
+    // The panel itself stays at unit scale so its buttons can be placed by
+    // screen fraction; only the backdrop is sized by its pixel inset.
     eng::GameObject* go = eng::engine().createObject(name, parent);
-    go->setPosition({kCentre, 0});
-    auto* back = go->addComponent<eng::ScreenQuad>();
-    go->setLocalScale({0, 0, 1});
+    eng::GameObject* backdrop = eng::engine().createObject("Backdrop", go);
+    backdrop->setLocalPosition({kCentre, 0});
+    backdrop->setLocalScale({0, 0, 1});
+    auto* back = backdrop->addComponent<eng::ScreenQuad>();
     back->insetX = -300;
     back->insetY = -200;
     back->insetWidth = 600;
     back->insetHeight = 400;
     back->color = {0.05f, 0.06f, 0.08f, 0.45f};
     back->depth = kPanelDepth;
-    caption(go, title, {0, 150}, 44, kPanelDepth + 1);
+    caption(backdrop, title, {0, 150}, 44, kPanelDepth + 1);
     go->setActive(shown);
     return go;
 }
@@ -163,8 +166,11 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
 
 eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name, const std::string& title) {
     eng::GameObject* p = panel(root, name, title);
-    eng::engine().createObject("Result", p)->addComponent<eng::TextLabel>()->fontSize = 36;
-    p->findChild("Result")->getComponent<eng::TextLabel>()->depth = kPanelDepth + 1;
+    eng::GameObject* result = eng::engine().createObject("Result", p);
+    result->setLocalPosition({kCentre, 0});
+    auto* text = result->addComponent<eng::TextLabel>();
+    text->fontSize = 36;
+    text->depth = kPanelDepth + 1;
     eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
     uiButton(p, name + "Restart", "Play again", kCentre, {-210, -140, 200, 56}, [ref] {
         if (ref) ref->OnRestart();
