@@ -82,6 +82,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--describe-table", o.describeTable, "Print the table (8ball or 9ball) as JSON and exit")
         ->check(CLI::IsMember({"8ball", "9ball"}));
     app.add_flag("--quiet", o.quiet, "Headless: print only the result lines");
+    app.add_flag("--stats", o.stats,
+                 "Headless: after the last match print matches ended, shots and game time per match, balls "
+                 "that left the table and stuck matches");
     app.add_option("--width", o.width, "Window width in pixels (default 1280)")->check(CLI::Range(160, 16384));
     app.add_option("--height", o.height, "Window height in pixels (default 720)")->check(CLI::Range(120, 16384));
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");

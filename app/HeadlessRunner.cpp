@@ -17,11 +17,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <set>
 
 namespace Baizen {
 namespace {
+// Anywhere a ball can legally be: on the bed, in a pocket's mouth, or falling in.
+bool onTable(const glm::vec3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    return std::abs(p.x) <= TableSpec::halfWidth + 0.12f && std::abs(p.z) <= TableSpec::halfLength + 0.12f &&
+           p.y > -0.1f && p.y < TableSpec::cushionHeight + 0.05f;
+}
+
+void checkBalls(std::set<std::string>& off) {
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
+        glm::vec3 p = b->gameObject()->position();
+        if (b->rigidbody()) {
+            glm::vec3 v = b->rigidbody()->velocity();
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) p.x = NAN;
+        }
+        if (!onTable(p)) off.insert(b->name());
+    }
+}
+
 void persistentHelpers(const Options& o, MatchLog& log, ShotDriver*& driver) {
     eng::GameObject* loader = eng::engine().createObject("LevelLoader");
     loader->addComponent<LevelLoader>();
@@ -55,7 +76,9 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     if (!o.layoutFile.empty()) layout.apply();
     double start = eng::Time::time();
     eng::Ref<ShotDriver> shots(driver);
+    std::set<std::string> off;
     while (log.result().empty()) {
+        checkBalls(off);
         if (eng::Time::time() - start >= o.maxGameTime) {
             out.stopReason = "match stopped: no result within the game-time limit of " +
                              std::to_string(int(o.maxGameTime)) + " s";
@@ -71,6 +94,8 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     out.result = log.result();
     out.shots = log.shots();
     out.gameTime = eng::Time::time() - start;
+    out.ballsOffTable = int(off.size());
+    for (const std::string& name : off) log.say("warning: " + name + " left the table");
     return out;
 }
 
@@ -93,6 +118,7 @@ int HeadlessRunner::run() {
         }
     }
     int status = 0;
+    std::vector<MatchOutcome> all;
     for (int k = 0; k < o.matches; ++k) {
         if (!o.quiet)
             std::printf("match %d: %s, players %s, seed %llu\n", k + 1, o.nineBall() ? "9-ball" : "8-ball",
@@ -104,9 +130,36 @@ int HeadlessRunner::run() {
         }
         if (!o.quiet) std::printf("match %d over: %d shots, %.1f s of game time\n", k + 1, m.shots, m.gameTime);
         std::fflush(stdout);
+        all.push_back(m);
     }
+    if (o.stats) printStats(all);
     if (events) std::fclose(events);
     return status;
+}
+
+void HeadlessRunner::printStats(const std::vector<MatchOutcome>& all) {
+    std::vector<int> shots;
+    std::vector<double> times;
+    int ended = 0, off = 0, stuck = 0;
+    for (const MatchOutcome& m : all) {
+        ended += m.finished;
+        stuck += !m.finished;
+        off += m.ballsOffTable;
+        shots.push_back(m.shots);
+        times.push_back(m.gameTime);
+    }
+    if (all.empty()) return;
+    std::sort(shots.begin(), shots.end());
+    std::sort(times.begin(), times.end());
+    double mean = 0;
+    for (double t : times) mean += t;
+    mean /= double(times.size());
+    std::printf("matches ended: %d of %zu\n", ended, all.size());
+    std::printf("shots per match: median %d, maximum %d\n", shots[shots.size() / 2], shots.back());
+    std::printf("game time per match: median %.1f s, mean %.1f s, maximum %.1f s\n", times[times.size() / 2], mean,
+                times.back());
+    std::printf("balls that left the table: %d\n", off);
+    std::printf("stuck matches: %d\n", stuck);
 }
 
 int HeadlessRunner::describeTable(bool nineBall) {

@@ -2,7 +2,9 @@
 // Plays matches without a window, frame after frame as fast as the CPU allows.
 #include "app/Options.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Baizen {
 
@@ -12,6 +14,7 @@ struct MatchOutcome {
     std::string stopReason;   ///< why it stopped without a result
     int shots = 0;
     double gameTime = 0;
+    int ballsOffTable = 0;    ///< balls that were ever off the table or not finite
 };
 
 class HeadlessRunner {
@@ -23,6 +26,7 @@ public:
     MatchOutcome playMatch(int k, std::FILE* events);
     /// Prints the table as JSON for scenario scripts.
     static int describeTable(bool nineBall);
+    static void printStats(const std::vector<MatchOutcome>& all);
 
 private:
     const Options& m_options;

@@ -29,6 +29,7 @@ struct Options {
     std::string eventsFile;
     std::string describeTable;
     bool quiet = false;
+    bool stats = false;          ///< summary of all matches at the end (soak runs)
     // window mode
     int width = 1280, height = 720;
     bool fullscreen = false;

@@ -6,6 +6,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Renderers.h"
 #include "engine/Rigidbody.h"
 #include "table/Constraint.h"
@@ -139,6 +140,13 @@ template <class B> B* makeBall(GameObject* table, const std::string& name, const
     return ball;
 }
 
+// No two racks are alike: each ball sits a fraction of a millimetre off its
+// spot (never touching its neighbours), drawn from the seeded random state.
+glm::vec2 rackJitter() {
+    float j = TableSpec::rackGap * 0.4f;
+    return {eng::Random::rangeFloat(-j, j), eng::Random::rangeFloat(-j, j)};
+}
+
 PoolBall::BallType kindOf(int n) {
     if (n == 8) return PoolBall::BLACK;
     return n < 8 ? PoolBall::SOLID : PoolBall::STRIPE;
@@ -185,7 +193,8 @@ GameObject* buildTable(const std::string& name, bool nineBall) {
     buildFrame(table);
     for (const auto& p : TableSpec::pockets()) buildPocket(table, p);
     auto rack = nineBall ? TableSpec::rack9() : TableSpec::rack8();
-    for (const auto& [n, xz] : rack) makeBall<PoolBall>(table, "Ball" + std::to_string(n), xz, n)->ballType = kindOf(n);
+    for (const auto& [n, xz] : rack)
+        makeBall<PoolBall>(table, "Ball" + std::to_string(n), xz + rackJitter(), n)->ballType = kindOf(n);
     buildCueBall(table);
     if (nineBall) buildCue<PoolCue9Ball>(table);
     else buildCue<PoolCue8Ball>(table);
