@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
+#include "content/sound/MusicBank.h"
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/AudioSource.h"
@@ -20,6 +21,8 @@
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
+
+#include <thread>
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +70,15 @@ int WindowRunner::run() {
     if (o.settingsFile.empty()) eng::Settings::open(eng::Settings::defaultPath());
     else eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seed == 1 ? std::uint64_t(std::time(nullptr)) : o.seed);
+
+    // The songs take a moment to compose; do it while the window opens.
+    std::thread composer([] {
+        for (int i = 0; i < MusicBank::count(); ++i) MusicBank::get(i);
+    });
+    struct Join {
+        std::thread& t;
+        ~Join() { t.join(); }
+    } join{composer};
 
     eng::SdlWindow window;
     if (!window.open("Baizen", o.width, o.height, o.fullscreen)) {

@@ -1,35 +1,93 @@
 #include "content/SceneParts.h"
 
+#include "audio/AudioHelper.h"
+#include "audio/AudioVolume.h"
+#include "audio/Jukebox.h"
+#include "content/MatchPanels.h"
+#include "content/MenuParts.h"
+#include "content/sound/MusicBank.h"
+#include "content/sound/SoundBank.h"
 #include "core/LevelLoader.h"
 #include "core/MenuPoolGame.h"
+#include "display/AimCamera.h"
+#include "display/CameraFOY.h"
+#include "display/MyQualitySettings.h"
+#include "display/RotateDevice.h"
+#include "display/SetFramerate.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Renderers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace Baizen {
 namespace {
-void addLoader() {
-    eng::GameObject* o = eng::engine().createObject("LevelLoader");
-    o->addComponent<LevelLoader>();
-}
+void addLoader() { eng::engine().createObject("LevelLoader")->addComponent<LevelLoader>(); }
 
-void addMenuCamera() {
+eng::GameObject* addCamera(bool withScreen) {
     eng::GameObject* obj = eng::engine().createObject("Main Camera");
-    obj->setPosition(glm::vec3(0.0f, 1.6f, 0.0f));
+    obj->setPosition(glm::vec3(0.0f, 2.0f, 0.0f));
     glm::quat down = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
     glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     obj->setRotation(across * down);
     obj->addComponent<eng::Camera>();
+    if (withScreen) {
+        obj->addComponent<CameraFOY>();
+        obj->addComponent<eng::FastBloom>();
+        obj->addComponent<MyQualitySettings>();
+    }
+    return obj;
+}
+
+// Sound effects of the table, music in random order, and the stored volume.
+void addSound() {
+    eng::GameObject* fx = eng::engine().createObject("AudioHelper");
+    fx->addComponent<eng::AudioSource>();
+    fx->addComponent<AudioVolume>();
+    auto* helper = fx->addComponent<AudioHelper>();
+    helper->onBallEnterPocketAC = SoundBank::get("pocketDrop");
+    helper->onBallFiredAC = SoundBank::get("cueStrike");
+    helper->onBallHitBallAC = SoundBank::get("ballClick");
+    helper->onBallHitWallAC = SoundBank::get("cushionThud");
+    helper->onFoulAC = SoundBank::get("foul");
+
+    eng::GameObject* music = eng::engine().createObject("Music");
+    auto* src = music->addComponent<eng::AudioSource>();
+    src->volume = 0.8f;
+    music->addComponent<AudioVolume>();
+    auto* box = music->addComponent<Jukebox>();
+    for (int i = 0; i < MusicBank::count(); ++i) box->songs.push_back(MusicBank::get(i));
+}
+
+void addDevice() {
+    eng::GameObject* dev = eng::engine().createObject("Device");
+    dev->addComponent<RotateDevice>();
+    dev->addComponent<SetFramerate>();
 }
 } // namespace
 
-void buildMenuScene(bool) {
+void buildMenuScene(bool withScreen) {
     addLoader();
-    addMenuCamera();
+    addCamera(withScreen);
     eng::engine().createObject("MenuPoolGame")->addComponent<MenuPoolGame>();
+    if (!withScreen) return;
+    MenuParts::build();
+    addSound();
+    addDevice();
 }
 
-void addMatchScreen(bool) {}
+void addMatchScreen(bool) {
+    // The match scene's own camera gives way to one that follows the aim.
+    if (eng::GameObject* cam = eng::engine().find("Main Camera")) {
+        cam->addComponent<CameraFOY>();
+        cam->addComponent<eng::FastBloom>();
+        cam->addComponent<MyQualitySettings>();
+        cam->addComponent<AimCamera>();
+    }
+    MatchPanels::build();
+    addSound();
+    addDevice();
+}
 
 } // namespace Baizen

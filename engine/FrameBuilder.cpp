@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/Screen.h"
+#include "engine/UiButton.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -51,6 +52,27 @@ void addScreen(RenderFrame& out) {
         out.texts.push_back(d);
     }
 }
+// Standard UI buttons: a panel of their colour with the label centred on it.
+void addButtons(RenderFrame& out) {
+    for (UiButton* b : engine().findObjectsOfType<UiButton>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        QuadDraw q;
+        b->screenRect(q.x, q.y, q.width, q.height);
+        q.texture = b->texture;
+        q.tint = b->currentColor();
+        q.depth = b->depth;
+        out.quads.push_back(q);
+        if (b->label.empty()) continue;
+        TextDraw t;
+        t.text = b->label;
+        t.x = q.x + q.width * 0.5f;
+        t.y = q.y + q.height * 0.5f;
+        t.size = b->fontSize;
+        t.color = b->interactable ? b->textColor : b->textColor * glm::vec4(1, 1, 1, 0.5f);
+        t.depth = b->depth;
+        out.texts.push_back(t);
+    }
+}
 } // namespace
 
 void FrameBuilder::build(RenderFrame& out) {
@@ -73,6 +95,7 @@ void FrameBuilder::build(RenderFrame& out) {
     addMeshes(out);
     addLines(out);
     addScreen(out);
+    addButtons(out);
 }
 
 } // namespace eng
