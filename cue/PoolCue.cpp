@@ -187,6 +187,10 @@ void PoolCue::placeOnBall() {
 
 void PoolCue::ballStopRPC() {
     m_state = ROTATE;
+    // The last aim belongs to the shot just played. Kept, it would be handed
+    // to the cue ball at the next shot and steer the computer's ball to the
+    // human's old target; every aim update sets it afresh.
+    m_targetBall.reset();
     placeOnBall();
 }
 

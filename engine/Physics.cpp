@@ -258,7 +258,19 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, flo
     AllSweep cb(mask, maxDistance);
     m_impl->world.convexSweepTest(&shape, sphereAt(origin), sphereAt(origin + d * maxDistance), cb);
     for (auto& [o, h] : cb.hits) out.push_back(h);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Bullet does not always report what the sphere starts inside; those are
+    // hits at distance 0 all the same.
+    for (Collider* c : overlapSphere(origin, radius, mask)) {
+        bool known = std::any_of(out.begin(), out.end(), [c](const RaycastHit& h) { return h.collider == c; });
+        if (known) continue;
+        RaycastHit h;
+        h.point = origin;
+        h.normal = -d;
+        h.collider = c;
+        h.gameObject = c->gameObject();
+        out.push_back(h);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "hud/GameplayScript.h"
 
+#include "engine/Engine.h"
+#include "players/HumanPlayer.h"
+
 #include "cue/PoolCue.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -29,7 +32,13 @@ void GameplayScript::OnRestart() { leaveTo(eng::engine().sceneIndex()); }
 void GameplayScript::Home() { leaveTo(0); }
 
 void GameplayScript::OnShot() {
-    if (Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get()) cue->requestFire();
+    // Only for the person in turn, and never while the shot before is still
+    // being judged: a request left waiting would go off out of turn.
+    for (Baizen::HumanPlayer* h : eng::engine().findObjectsOfType<Baizen::HumanPlayer>())
+        if (h->myTurn() && h->mayFire()) {
+            if (Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get()) cue->requestFire();
+            return;
+        }
 }
 
 void GameplayScript::show(const eng::Ref<eng::GameObject>& panel, bool shown) {

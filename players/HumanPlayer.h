@@ -52,11 +52,13 @@ public:
     void onBallStop() { m_awaitingTurn = true; }
 
     void rotateBall();
+    /// Whether a shot may be asked for now: not while one is under way or
+    /// still waiting to be judged and handed over.
+    bool mayFire() const;
 
 private:
     bool pointerTurn(float& x) const;
     bool pointerBlocked() const;
-    bool mayFire() const;
     void requestFire();
 };
 

@@ -7,6 +7,7 @@
 #include "cue/PoolCue.h"
 #include "engine/Renderers.h"
 #include "hud/GameplayScript.h"
+#include "players/HumanPlayer.h"
 #include "hud/PausePanel.h"
 #include "hud/ResultText.h"
 #include "hud/ResultsState.h"
@@ -184,15 +185,24 @@ TEST_F(MatchPanelsTest, ResultButtonsLoadWithoutTouchingTheScaleButThePausePanel
     EXPECT_EQ(sceneAfterFrame(), 0);
 }
 
-TEST_F(MatchPanelsTest, ShotButtonAsksTheLatestCueToFire) {
+TEST_F(MatchPanelsTest, ShotButtonAsksTheLatestCueToFireForThePersonInTurnOnly) {
     GameplayScript* g = gameplay();
     g->OnShot();  // no cue yet: nothing to ask
     auto* cue = engine->createObject("Cue")->addComponent<Baizen::PoolCue>();
+    frames(1);
+    g->OnShot();  // nobody in turn: no request may be left waiting
     EXPECT_FALSE(cue->firePending());
+    engine->createObject("HumanPlayer1")->addComponent<Baizen::HumanPlayer>();
     frames(1);
     g->OnShot();
     EXPECT_TRUE(cue->firePending());
     EXPECT_EQ(GameplayScript::gameScript.get(), g);
+    // Once the balls have stopped and before the next turn is handed out, a
+    // press must not queue a shot that would go off out of turn.
+    frames(1); // the cue carries the request out
+    Baizen::BaseGameManager::ballStopped();
+    g->OnShot();
+    EXPECT_FALSE(cue->firePending());
 }
 
 } // namespace
