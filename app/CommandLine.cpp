@@ -95,7 +95,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help prints and ends well; anything else is a bad command line.
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
     }
     std::string error;
     if (!checkPlayers(o, error) || !checkShots(shots, o, error)) {

@@ -105,7 +105,7 @@ int HeadlessRunner::run() {
         Layout check;
         std::string error;
         if (!Layout::load(o.layoutFile, o.nineBall(), check, error)) {
-            std::cerr << "baizen: layout " << error << "\n";
+            std::cerr << "baizen: --layout " << error << "\n";
             return 2;
         }
     }
@@ -177,7 +177,10 @@ int HeadlessRunner::describeTable(bool nineBall) {
     j["pockets"] = json::array();
     for (PocketTrigger* p : engine.findObjectsOfType<PocketTrigger>()) {
         glm::vec3 c = p->getPosition();
-        j["pockets"].push_back({{"triggerID", p->triggerID}, {"centre", {c.x, c.y, c.z}}});
+        json pocket{{"triggerID", p->triggerID}, {"centre", {c.x, c.y, c.z}}};
+        for (const auto& m : TableSpec::pockets())
+            if (p->triggerID == m.id) pocket["mouth"] = {m.centre.x, m.centre.y};
+        j["pockets"].push_back(pocket);
     }
     if (WhiteBall* wb = engine.findObjectOfType<WhiteBall>()) {
         glm::vec3 c = wb->gameObject()->position();
