@@ -26,6 +26,7 @@ private:
     std::string m_result;
     int m_shots = 0;
     int m_turn = 0;
+    double m_firedAt = 0;
 };
 
 } // namespace Baizen
