@@ -45,10 +45,14 @@ GameObject* box(GameObject* parent, const std::string& name, const glm::vec3& ce
 
 void buildSlate(GameObject* table) {
     eng::PhysicsMaterial bed{K::bedFriction, 0.0f, 0.0f, 0.0f};
-    float w = T::halfWidth + 0.25f, l = T::halfLength + 0.25f;
-    GameObject* slate = box(table, "Slate", {0, -0.025f, 0}, {2 * w, 0.05f, 2 * l}, Layers::Table, bed);
-    addMesh(slate, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
-            {0.13f, 0.45f, 0.22f, 1}, "felt");
+    // The bed is an endless plane at the playing surface: balls only ever
+    // leave it through a pocket's trigger, and a plane is the cheapest contact.
+    GameObject* slate = eng::engine().createObject("Slate", table);
+    slate->layer = Layers::Table;
+    slate->addComponent<eng::PlaneCollider>()->material = bed;
+    auto* mesh = addMesh(slate, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
+                         {0.13f, 0.45f, 0.22f, 1}, "felt");
+    mesh->offset = {0, -0.025f, 0};
 }
 
 // A straight cushion between two points along one rail, its face on the rail line.

@@ -79,6 +79,10 @@ btCollisionShape* SphereCollider::makeShape(const glm::vec3& scale) const {
     return new btSphereShape(btScalar(radius * s));
 }
 
+btCollisionShape* PlaneCollider::makeShape(const glm::vec3&) const {
+    return new btStaticPlaneShape(btVector3(0, 1, 0), 0);
+}
+
 btCollisionShape* BoxCollider::makeShape(const glm::vec3& scale) const {
     glm::vec3 half = size * scale * 0.5f;
     auto* box = new btBoxShape(toBt(half));

@@ -66,4 +66,11 @@ protected:
     btCollisionShape* makeShape(const glm::vec3& scale) const override;
 };
 
+/// An endless flat floor through the object's position, facing its local +y.
+/// Cheaper than a box for what every ball rests on; static only.
+class PlaneCollider : public Collider {
+protected:
+    btCollisionShape* makeShape(const glm::vec3& scale) const override;
+};
+
 } // namespace eng
