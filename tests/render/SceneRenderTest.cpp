@@ -1,0 +1,292 @@
+// The real match scenes, launched the way the menu launches them, drawn by the
+// window loop's own pieces (renderer, GUI backend) offscreen and read back.
+// Balls are small on screen, so ball colours are looked for where each ball
+// is drawn: its projected disc, minus the parts nearer balls cover.
+#include "tests/render/OffscreenGl.h"
+
+#include "content/Scenes.h"
+#include "content/look/LookTextures.h"
+#include "core/BaseGameManager.h"
+#include "core/LevelLoader.h"
+#include "cue/PoolCue.h"
+#include "table/PoolBall.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Gui.h"
+#include "engine/Random.h"
+#include "engine/Renderers.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/platform/ImGuiBackend.h"
+#include "engine/platform/PngWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kSceneWidth = 1280, kSceneHeight = 720;
+constexpr float kBallRadius = 0.028575f;
+
+/// A ball as drawn: its number and where it lands on screen (top-left origin).
+struct BallOnScreen {
+    int number = -1;
+    float x = 0, y = 0, radius = 0, depth = 0;
+};
+
+class SceneRender : public OffscreenGl {
+protected:
+    void SetUp() override {
+        OffscreenGl::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        window.setSize(kSceneWidth, kSceneHeight);
+        ASSERT_EQ(window.drawableWidth(), kSceneWidth);
+        eng::Settings::openInMemory();
+        eng::Random::seed(1);
+        eng::RenderSettings::setQualityLevel(2);
+        ASSERT_TRUE(gui.init(window.sdlWindow(), window.glContext(), window.glslVersion()));
+        gui.setTextureResolver([this](const std::string& n) { return renderer.textureId(n); });
+        window.setEventHook([this](const SDL_Event& e) { gui.processEvent(e); });
+        eng::Gui::setBackend(&gui);
+        eng::AudioSource::setBackend(&audio);
+        Baizen::buildLookTextures();
+        engine = std::make_unique<eng::Engine>();
+        Baizen::registerContent(*engine, Baizen::SceneOptions{true});
+        engine->setRenderFrame(&frame);
+        engine->setDrawHook([this](const eng::RenderFrame& f) {
+            renderer.draw(f);
+            drawn = f;
+        });
+        // One loader for the run, as the window loop keeps it.
+        eng::GameObject* loader = engine->createObject("LevelLoader");
+        loader->addComponent<Baizen::LevelLoader>();
+        engine->dontDestroyOnLoad(loader);
+        step(1);
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::Gui::setBackend(nullptr);
+        eng::AudioSource::setBackend(nullptr);
+        gui.shutdown();
+    }
+
+    void launch(int scene) {
+        Baizen::BaseGameManager::connect(true, scene, 1, 1);
+        step(30);
+        ASSERT_EQ(engine->sceneIndex(), scene);
+        ASSERT_TRUE(renderer.readPixels(pixels, w, h));
+        keepShot();
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            eng::InputFrame in;
+            window.pollEvents(in);
+            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+            engine->setInput(in);
+            gui.setInput(in);
+            engine->frame(1.0f / 60.0f);
+            renderer.present(window.drawableWidth(), window.drawableHeight());
+            window.swap();
+        }
+    }
+    // BAIZEN_TEST_SHOTS=DIR keeps the frame, to look at when a check fails.
+    void keepShot() {
+        const char* dir = std::getenv("BAIZEN_TEST_SHOTS");
+        if (!dir) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        eng::writePng(std::string(dir) + "/" + name + "." + std::to_string(shot_++) + ".png", w, h, pixels);
+    }
+
+    std::vector<BallOnScreen> ballsOnScreen() const {
+        std::vector<BallOnScreen> out;
+        for (const eng::MeshDraw& m : drawn.meshes) {
+            if (m.shape != eng::MeshShape::Sphere || m.material.texture.rfind("ball", 0) != 0) continue;
+            glm::vec3 centre(m.model[3]);
+            glm::vec4 clip = drawn.projection * drawn.view * glm::vec4(centre, 1.0f);
+            if (clip.w <= 0) continue;
+            BallOnScreen b;
+            b.number = std::stoi(m.material.texture.substr(4));
+            b.x = (clip.x / clip.w * 0.5f + 0.5f) * float(w);
+            b.y = (0.5f - clip.y / clip.w * 0.5f) * float(h);
+            b.depth = glm::length(centre - drawn.cameraPosition);
+            // Perspective size of the radius at that distance.
+            b.radius = kBallRadius / b.depth * drawn.projection[1][1] * 0.5f * float(h);
+            out.push_back(b);
+        }
+        return out;
+    }
+
+    eng::ImGuiBackend gui;
+    eng::HeadlessAudio audio;
+    std::unique_ptr<eng::Engine> engine;
+    eng::RenderFrame frame, drawn;
+};
+
+// The ball colours as the renderer shows them, told apart by hue. Red and
+// maroon share a hue; maroon is the paler of the two once lit.
+enum class Hue { White, Dark, Red, Maroon, Orange, Yellow, Green, Blue, Purple, Other };
+
+Hue classify(const unsigned char* p) {
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    const float v = float(hi) / 255.0f, s = hi > 0 ? float(hi - lo) / float(hi) : 0.0f;
+    if (s < 0.25f) return v < 0.6f ? Hue::Dark : Hue::White;
+    if (v < 0.3f) return Hue::Dark;
+    const float d = float(hi - lo);
+    float h = hi == p[0]   ? 60.0f * float(p[1] - p[2]) / d
+              : hi == p[1] ? 120.0f + 60.0f * float(p[2] - p[0]) / d
+                           : 240.0f + 60.0f * float(p[0] - p[1]) / d;
+    if (h < 0) h += 360.0f;
+    if (h >= 340.0f || h < 12.0f) return s >= 0.72f ? Hue::Red : Hue::Maroon;
+    if (h < 36.0f) return Hue::Orange;
+    if (h < 70.0f) return Hue::Yellow;
+    if (h >= 90.0f && h < 170.0f) return Hue::Green;
+    if (h >= 200.0f && h < 250.0f) return Hue::Blue;
+    if (h >= 250.0f && h < 320.0f) return Hue::Purple;
+    return Hue::Other;
+}
+
+const char* hueName(Hue c) {
+    static const char* names[] = {"white", "dark", "red", "maroon", "orange", "yellow", "green", "blue", "purple", "other"};
+    return names[int(c)];
+}
+
+/// The colour each solid shows, and the cue ball.
+Hue ballHue(int number) {
+    static const Hue solids[] = {Hue::White, Hue::Yellow, Hue::Blue,   Hue::Red, Hue::Purple,
+                                 Hue::Orange, Hue::Green, Hue::Maroon, Hue::Dark};
+    return solids[number];
+}
+
+// Cloth in light and in shade: green well ahead of red and blue, never bright.
+bool isFelt(const unsigned char* p) { return p[1] >= 20 && p[1] < 160 && p[1] > 2 * p[0] && 2 * p[1] > 3 * p[2]; }
+bool isGuideGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 90 && p[2] < 90; }
+bool isGuideRed(const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; }
+bool isSliderFill(const unsigned char* p) {
+    const glm::vec3 fill = glm::vec3(eng::GuiSkin{}.fillColor) * 255.0f;
+    return glm::length(glm::vec3(p[0], p[1], p[2]) - fill) < 30.0f;
+}
+
+class MatchSceneRender : public SceneRender, public ::testing::WithParamInterface<int> {
+protected:
+    /// Hue counts over the part of a ball no nearer ball covers, inside 0.9 of
+    /// its radius so the felt at the rim stays out.
+    std::array<int, 10> huesOf(const BallOnScreen& b, const std::vector<BallOnScreen>& all, int& visible) const {
+        std::array<int, 10> n{};
+        visible = 0;
+        for (int y = std::max(0, int(b.y - b.radius)); y <= std::min(h - 1, int(b.y + b.radius)); ++y)
+            for (int x = std::max(0, int(b.x - b.radius)); x <= std::min(w - 1, int(b.x + b.radius)); ++x) {
+                const glm::vec2 at(float(x) + 0.5f, float(y) + 0.5f);
+                if (glm::length(at - glm::vec2(b.x, b.y)) > 0.9f * b.radius) continue;
+                bool covered = std::any_of(all.begin(), all.end(), [&](const BallOnScreen& o) {
+                    return o.depth < b.depth && glm::length(at - glm::vec2(o.x, o.y)) < o.radius;
+                });
+                if (covered) continue;
+                ++visible;
+                ++n[std::size_t(classify(px(x, y)))];
+            }
+        return n;
+    }
+    const BallOnScreen* find(const std::vector<BallOnScreen>& balls, int number) const {
+        auto it = std::find_if(balls.begin(), balls.end(), [&](const BallOnScreen& b) { return b.number == number; });
+        return it == balls.end() ? nullptr : &*it;
+    }
+    /// Rightmost column of the slider's fill colour in its own band.
+    int sliderReach() const {
+        int best = -1;
+        for (int y = h - 60; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                if (isSliderFill(px(x, y))) best = std::max(best, x);
+        return best;
+    }
+};
+
+TEST_P(MatchSceneRender, FeltLeadsAndEverySolidShowsItsColour) {
+    launch(GetParam());
+    const int felt = count(isFelt);
+    EXPECT_GT(felt, w * h / 3) << "the cloth should be the main colour of the picture";
+    // Above the far rail the camera sees only the room (the clear colour);
+    // of everything else drawn, the cloth takes most.
+    const glm::ivec3 room = glm::ivec3(glm::round(glm::vec3(drawn.clearColor) * 255.0f));
+    const int drawnPixels = count([&](const unsigned char* p) {
+        const glm::ivec3 d = glm::abs(glm::ivec3(p[0], p[1], p[2]) - room);
+        return std::max({d.x, d.y, d.z}) > 2;
+    });
+    EXPECT_GT(felt, drawnPixels / 2) << "of " << drawnPixels << " pixels not the room";
+
+    const std::vector<BallOnScreen> balls = ballsOnScreen();
+    EXPECT_EQ(balls.size(), GetParam() == Baizen::SceneIndex::NineBall ? 10u : 16u);
+    for (int number = 0; number <= 8; ++number) {
+        SCOPED_TRACE("ball " + std::to_string(number));
+        const BallOnScreen* b = find(balls, number);
+        ASSERT_NE(b, nullptr);
+        int visible = 0;
+        const std::array<int, 10> hues = huesOf(*b, balls, visible);
+        ASSERT_GE(visible, 30) << "too little of the ball shows to judge its colour";
+        const Hue want = ballHue(number);
+        const int own = hues[std::size_t(want)];
+        std::string seen;
+        for (std::size_t i = 0; i < hues.size(); ++i)
+            if (hues[i]) seen += std::string(hueName(Hue(i))) + "=" + std::to_string(hues[i]) + " ";
+        if (want == Hue::White || want == Hue::Dark) {
+            EXPECT_GT(own * 2, visible) << hueName(want) << " over most of the ball; saw " << seen;
+            continue;
+        }
+        // Highlights, the number spot and shading take their share; among
+        // the colours the ball's own must lead.
+        EXPECT_GE(own, 10) << seen;
+        for (Hue other : {Hue::Red, Hue::Maroon, Hue::Orange, Hue::Yellow, Hue::Green, Hue::Blue, Hue::Purple})
+            if (other != want) {
+                EXPECT_GT(own, hues[std::size_t(other)]) << hueName(want) << " against " << hueName(other) << "; saw " << seen;
+            }
+    }
+}
+
+TEST_P(MatchSceneRender, GreenGuideRunsToTheRackAndTheSliderShowsThePower) {
+    launch(GetParam());
+    Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get();
+    ASSERT_NE(cue, nullptr);
+    ASSERT_NE(cue->targetBall(), nullptr) << "the opening aim should meet a ball of the rack";
+    const std::vector<BallOnScreen> balls = ballsOnScreen();
+    const BallOnScreen* white = find(balls, 0);
+    const BallOnScreen* target = find(balls, cue->targetBall()->ballIndex);
+    ASSERT_TRUE(white && target);
+
+    // Walk the screen path from the cue ball to the ball it aims at.
+    const glm::vec2 a(white->x, white->y), b(target->x, target->y);
+    int samples = 0, green = 0, red = 0;
+    for (float t = 0; t <= 1.0f; t += 2.0f / glm::length(b - a)) {
+        const glm::vec2 at = glm::mix(a, b, t);
+        if (glm::length(at - a) < 1.2f * white->radius || glm::length(at - b) < 1.2f * target->radius) continue;
+        ++samples;
+        const int x = int(at.x), y = int(at.y);
+        green += count(isGuideGreen, x - 3, y, x + 4, y + 1) > 0;
+        red += count(isGuideRed, x - 3, y, x + 4, y + 1) > 0;
+    }
+    ASSERT_GT(samples, 50);
+    EXPECT_GT(green, samples * 9 / 10) << "the guide toward a legal first ball is green";
+    EXPECT_EQ(red, 0);
+
+    const int fill = count(isSliderFill, 0, h * 3 / 4, w / 2, h);
+    EXPECT_GT(fill, 5000) << "the power slider's fill at the bottom left";
+    EXPECT_LT(count(isSliderFill, 0, 0, w, h * 3 / 4), fill / 10) << "and nowhere much else";
+    const int fullReach = sliderReach();
+    cue->setPowerScalar(0.5f);
+    step(2);
+    ASSERT_TRUE(renderer.readPixels(pixels, w, h));
+    keepShot();
+    const int halfReach = sliderReach();
+    EXPECT_LT(halfReach, fullReach - 150) << "the fill follows the power";
+    EXPECT_GT(halfReach, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MatchSceneRender,
+                         ::testing::Values(Baizen::SceneIndex::EightBall, Baizen::SceneIndex::NineBall),
+                         [](const auto& info) { return info.param == Baizen::SceneIndex::NineBall ? "NineBall" : "EightBall"; });
+
+} // namespace
