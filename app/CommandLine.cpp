@@ -62,7 +62,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--players", o.players,
                    "Players in spawn order, humans first: human, human,human, human,ai or ai,ai "
                    "(stored as nomHumans and nomAI, as the menu does)");
-    app.add_option("--seed", o.seed, "Seed of the random numbers (default 1); match k uses seed+k-1");
+    CLI::Option* seed =
+        app.add_option("--seed", o.seed, "Seed of the random numbers (default 1; the window: the clock); match k uses seed+k-1");
     app.add_option("--matches", o.matches, "Headless: matches to play one after another (default 1)")
         ->check(CLI::Range(1, 1000000));
     app.add_option("--frame-dt", o.frameDt, "Headless: seconds of game time per frame (default 1/60)")
@@ -99,6 +100,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    o.seedGiven = seed->count() > 0;
     std::string error;
     if (!checkPlayers(o, error) || !checkShots(shots, o, error)) {
         std::cerr << "baizen: " << error << "\n";

@@ -95,7 +95,9 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     out.shots = log.shots();
     out.gameTime = eng::Time::time() - start;
     out.ballsOffTable = int(off.size());
-    for (const std::string& name : off) log.say("warning: " + name + " left the table");
+    for (const std::string& name : off)
+        std::fprintf(stderr, "warning: %s left the table (seed %llu, %.2f s)\n", name.c_str(),
+                     (unsigned long long)(o.seed + std::uint64_t(k)), out.gameTime);
     return out;
 }
 

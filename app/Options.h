@@ -21,6 +21,7 @@ struct Options {
     std::string players;         ///< raw list as given
     std::vector<std::string> playerList;
     unsigned long long seed = 1;
+    bool seedGiven = false;      ///< the window seeds from the clock unless told
     int matches = 1;
     float frameDt = 1.0f / 60.0f;
     float maxGameTime = 1800.0f;

@@ -69,7 +69,7 @@ int WindowRunner::run() {
     const Options& o = m_options;
     if (o.settingsFile.empty()) eng::Settings::open(eng::Settings::defaultPath());
     else eng::Settings::open(o.settingsFile);
-    eng::Random::seed(o.seed == 1 ? std::uint64_t(std::time(nullptr)) : o.seed);
+    eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
 
     // The songs take a moment to compose; do it while the window opens.
     std::thread composer([] {
