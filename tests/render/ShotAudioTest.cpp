@@ -1,0 +1,180 @@
+// A shot in the real match scene, heard through the mixer on SDL's disk
+// driver: the cue strike when the ball is fired, the clicks when it reaches
+// the rack. The disk driver writes in real time, so the frames are paced and
+// the moments of the shot are kept as offsets from the opening of the device.
+#include "content/Scenes.h"
+#include "content/sound/SoundBank.h"
+#include "core/BaseGameManager.h"
+#include "core/LevelLoader.h"
+#include "cue/PoolCue.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Gui.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/platform/MixerAudio.h"
+#include "table/PoolBall.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 44100;
+
+// Sets an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvVar() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+/// What the device wrote, and when (seconds after it opened) the shot happened.
+struct ShotRecording {
+    std::vector<short> left; // the clips are mono, centred: one channel says it all
+    double firedAt = -1, rackMovedAt = -1;
+
+    /// Frames louder than the threshold between two times.
+    int loud(double from, double to, int threshold = 300) const {
+        const auto a = std::size_t(std::clamp(from, 0.0, 1e9) * kRate);
+        const auto b = std::min(left.size(), std::size_t(std::clamp(to, 0.0, 1e9) * kRate));
+        int n = 0;
+        for (std::size_t i = a; i < b; ++i) n += std::abs(int(left[i])) > threshold;
+        return n;
+    }
+};
+
+class ShotAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
+        m_dir = fs::temp_directory_path() / ("baizen-shot-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        eng::Settings::openInMemory();
+        eng::Random::seed(1);
+        eng::Screen::setSize(1280, 720);
+        eng::Gui::setBackend(&m_gui);
+    }
+    void TearDown() override {
+        eng::Gui::setBackend(nullptr);
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    /// Launches the match as the menu does, fires at `power` after a short
+    /// wait and listens for `seconds` after the shot.
+    ShotRecording recordShot(int scene, float power, double seconds = 0.5) {
+        const fs::path file = m_dir / "shot.raw";
+        ShotRecording r;
+        {
+            EnvVar driver("SDL_AUDIODRIVER", "disk");
+            EnvVar out("SDL_DISKAUDIOFILE", file.string());
+            eng::MixerAudio mixer;
+            if (!mixer.open()) {
+                ADD_FAILURE() << "disk audio did not open";
+                return r;
+            }
+            eng::AudioSource::setBackend(&mixer);
+            m_opened = Clock::now();
+            {
+                eng::Engine engine;
+                Baizen::registerContent(engine, Baizen::SceneOptions{true});
+                launch(engine, scene);
+                paced(engine, 0.2);
+                Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get();
+                if (!cue) {
+                    ADD_FAILURE() << "no cue in the scene";
+                } else {
+                    cue->setPowerScalar(power);
+                    r.firedAt = sinceOpen();
+                    cue->fireBallRPC();
+                    paced(engine, seconds, &r.rackMovedAt);
+                }
+            }
+            eng::AudioSource::setBackend(nullptr);
+            mixer.close();
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 4)
+            r.left.push_back(short(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8));
+        return r;
+    }
+
+private:
+    void launch(eng::Engine& engine, int scene) {
+        eng::GameObject* loader = engine.createObject("LevelLoader");
+        loader->addComponent<Baizen::LevelLoader>();
+        engine.dontDestroyOnLoad(loader);
+        engine.frame(1.0f / 60.0f);
+        Baizen::BaseGameManager::connect(true, scene, 1, 1);
+        for (int i = 0; i < 10 && engine.sceneIndex() != scene; ++i) engine.frame(1.0f / 60.0f);
+        // The music would drown the effects; it goes before it starts playing.
+        if (eng::GameObject* music = engine.find("Music")) engine.destroy(music);
+        engine.frame(1.0f / 60.0f);
+    }
+    // Frames at 1/60 s, kept in step with the device's clock.
+    void paced(eng::Engine& engine, double seconds, double* rackMovedAt = nullptr) {
+        const double end = sinceOpen() + seconds;
+        while (sinceOpen() < end) {
+            const auto start = Clock::now();
+            engine.frame(1.0f / 60.0f);
+            eng::AudioSource::backend().update(1.0f / 60.0f);
+            if (rackMovedAt && *rackMovedAt < 0 && rackMoving(engine)) *rackMovedAt = sinceOpen();
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        }
+    }
+    static bool rackMoving(const eng::Engine& engine) {
+        for (Baizen::PoolBall* b : engine.findObjectsOfType<Baizen::PoolBall>())
+            if (b->ballType != Baizen::PoolBall::WHITE && b->rigidbody() && glm::length(b->rigidbody()->velocity()) > 0.05f)
+                return true;
+        return false;
+    }
+    double sinceOpen() const { return std::chrono::duration<double>(Clock::now() - m_opened).count(); }
+
+    eng::HeadlessGui m_gui;
+    fs::path m_dir;
+    Clock::time_point m_opened;
+};
+
+TEST_F(ShotAudio, ABreakSoundsTheStrikeThenTheClicks) {
+    const ShotRecording r = recordShot(Baizen::SceneIndex::EightBall, 1.0f);
+    ASSERT_GT(r.firedAt, 0);
+    ASSERT_GT(r.rackMovedAt, r.firedAt) << "the break should have reached the rack";
+    ASSERT_GT(r.left.size(), std::size_t((r.firedAt + 0.3) * kRate)) << "the device should have run in real time";
+    SCOPED_TRACE("fired at " + std::to_string(r.firedAt) + " s, rack moved at " + std::to_string(r.rackMovedAt) + " s");
+    EXPECT_EQ(r.loud(0, r.firedAt - 0.05), 0) << "nothing sounds before the shot";
+    EXPECT_GT(r.loud(r.firedAt - 0.05, r.firedAt + 0.15), 500) << "the cue strike";
+    // The strike's clip is over by then (plus one mixer buffer), so what
+    // sounds is the rack.
+    const double strikeOver = r.firedAt + Baizen::SoundBank::get("cueStrike")->seconds() + 0.03;
+    EXPECT_GT(r.loud(std::max(strikeOver, r.rackMovedAt), r.rackMovedAt + 0.25), 300) << "the clicks of the break";
+}
+
+} // namespace
