@@ -1,5 +1,6 @@
 #include "content/MatchPanels.h"
 
+#include "content/look/HudPictures.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "hud/GameplayScript.h"
@@ -17,6 +18,17 @@ constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 // Panels draw over the table's icons and banner; their buttons over them.
 constexpr int kPanelDepth = 20;
 constexpr int kButtonDepth = 30;
+// The banner sits under the ball icon rack, which takes the top row.
+constexpr float kBannerY = 0.8f;
+// Touch controls stand in a column left of the rack's first icon (100 px in).
+constexpr float kControlSize = 56.0f;
+constexpr float kControlStep = 64.0f;
+// The human player's round fire button covers 200..136 px from the right
+// edge and the bottom 70 px; the standard-UI buttons keep clear of it.
+constexpr glm::vec4 kShootRect{-124, 12, 112, 58};
+constexpr glm::vec4 kPauseUiRect{-124, 82, 112, 52};
+constexpr glm::vec4 kStandardUiColor{0.30f, 0.40f, 0.58f, 0.95f};
+constexpr float kPanelW = 600, kPanelH = 400;
 
 // Everything built here wakes once the whole panel is in place, so buttons
 // find their quads and controllers their references at creation.
@@ -50,7 +62,7 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
 eng::GameObject* MatchPanels::buildTitleCard(eng::GameObject* parent) {
     Build b;
     eng::GameObject* go = eng::engine().createObject("TitleCard", parent);
-    go->setLocalPosition({0.5f, 0.92f, 0});
+    go->setLocalPosition({0.5f, kBannerY, 0});
     auto* card = go->addComponent<TitleCard>();
     eng::TextLabel* label = go->addComponent<eng::TextLabel>();
     label->fontSize = 40;
@@ -64,9 +76,12 @@ eng::GameObject* MatchPanels::buildTouchControls(eng::GameObject* parent) {
     eng::GameObject* root = eng::engine().createObject("TouchControls", parent);
     root->addComponent<PausePanel>();
     const char* ids[] = {"Pause", "AudioToggle", "Restart", "Main Menu"};
-    const char* captions[] = {"II", "Sound", "Restart", "Menu"};
-    for (int i = 0; i < 4; ++i)
-        touchButton(root, ids[i], captions[i], kTopLeft, {16.0f + 120.0f * float(i), -72, 110, 56});
+    for (int i = 0; i < 4; ++i) {
+        const float y = -(16.0f + kControlSize) - kControlStep * float(i);
+        TouchButton2* b = touchButton(root, ids[i], "", kTopLeft, {16, y, kControlSize, kControlSize});
+        b->gameObject()->getComponent<eng::ScreenQuad>()->texture =
+            HudPictures::controlIcon(ids[i], int(kControlSize));
+    }
     return root;
 }
 
@@ -75,17 +90,19 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
     eng::GameObject* root = eng::engine().createObject("GameplayPanels", parent);
     auto* script = root->addComponent<GameplayScript>();
     eng::Ref<GameplayScript> ref(script);
+    // Made before the panels, whose shields then lie over them: a shot or a
+    // second pause must not reach the game while a panel is open.
+    uiButton(root, "PauseUi", "Pause", kBottomRight, kPauseUiRect, [ref] {
+        if (ref) ref->OnPause(true);
+    });
+    uiButton(root, "Shoot", "Shoot", kBottomRight, kShootRect, [ref] {
+        if (ref) ref->OnShot();
+    });
     script->PausePanel = pausePanelUi(root);
     eng::GameObject* complete = endPanel(root, "LevelCompletePanel", "Game over");
     eng::GameObject* failed = endPanel(root, "LevelFailedPanel", "Game over");
     script->LevelCompletePanel = complete;
     script->LevelFailed = failed;
-    uiButton(root, "PauseUi", "Pause", kBottomRight, {-276, 16, 120, 56}, [ref] {
-        if (ref) ref->OnPause(true);
-    });
-    uiButton(root, "Shoot", "Shoot", kBottomRight, {-140, 16, 124, 56}, [ref] {
-        if (ref) ref->OnShot();
-    });
 
     auto* results = root->addComponent<ResultsState>();
     auto* shown = root->addComponent<ResultText>();
@@ -108,6 +125,7 @@ TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::strin
     quad->insetWidth = rect.z;
     quad->insetHeight = rect.w;
     quad->depth = kButtonDepth;
+    quad->texture = HudPictures::buttonFace(int(rect.z), int(rect.w));
     auto* button = go->addComponent<TouchButton2>();
     if (!text.empty()) caption(go, text, {rect.x + 0.5f * rect.z, rect.y + 0.5f * rect.w}, 24, kButtonDepth + 1);
     return button;
@@ -124,6 +142,8 @@ eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string&
     button->width = rect.z;
     button->height = rect.w;
     button->depth = kButtonDepth;
+    button->texture = HudPictures::tintableFace(int(rect.z), int(rect.w));
+    button->normalColor = kStandardUiColor;
     if (action) button->addListener(std::move(action));
     return button;
 }
@@ -138,19 +158,35 @@ eng::GameObject* MatchPanels::panel(eng::GameObject* parent, const std::string& 
     backdrop->setLocalPosition({kCentre, 0});
     backdrop->setLocalScale({0, 0, 1});
     auto* back = backdrop->addComponent<eng::ScreenQuad>();
-    back->insetX = -300;
-    back->insetY = -200;
-    back->insetWidth = 600;
-    back->insetHeight = 400;
-    back->color = {0.05f, 0.06f, 0.08f, 0.45f};
+    back->insetX = -0.5f * kPanelW;
+    back->insetY = -0.5f * kPanelH;
+    back->insetWidth = kPanelW;
+    back->insetHeight = kPanelH;
+    back->texture = HudPictures::panelBackdrop(int(kPanelW), int(kPanelH));
     back->depth = kPanelDepth;
     caption(backdrop, title, {0, 150}, 44, kPanelDepth + 1);
     go->setActive(shown);
     return go;
 }
 
+eng::GameObject* MatchPanels::shield(eng::GameObject* panel) {
+    // An invisible standard-UI button over the whole screen, never
+    // interactable: standard UI only clicks the topmost button, so the
+    // panel's own buttons, made after it, are the only ones left to press.
+    constexpr float kReach = 1.0e5f;
+    Build b;
+    auto* button = eng::engine().createObject("Shield", panel)->addComponent<eng::UiButton>();
+    button->x = button->y = -kReach;
+    button->width = button->height = 2 * kReach;
+    button->depth = kButtonDepth;
+    button->interactable = false;
+    button->disabledColor = glm::vec4(0);
+    return button->gameObject();
+}
+
 eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
     eng::GameObject* p = panel(root, "PausePanelUi", "Paused");
+    shield(p);
     eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
     uiButton(p, "Resume", "Resume", kCentre, {-100, 40, 200, 56}, [ref] {
         if (ref) ref->OnPause(false);
@@ -166,6 +202,7 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
 
 eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name, const std::string& title) {
     eng::GameObject* p = panel(root, name, title);
+    shield(p);
     eng::GameObject* result = eng::engine().createObject("Result", p);
     result->setLocalPosition({kCentre, 0});
     auto* text = result->addComponent<eng::TextLabel>();

@@ -26,24 +26,25 @@ public:
 
     /// "TitleCard": the banner at the top of the screen.
     static eng::GameObject* buildTitleCard(eng::GameObject* parent = nullptr);
-    /// "TouchControls": PausePanel and its buttons "AudioToggle", "Pause",
-    /// "Restart" and "Main Menu" along the top-left edge.
+    /// "TouchControls": PausePanel and its icon buttons "Pause",
+    /// "AudioToggle", "Restart" and "Main Menu" down the left edge.
     static eng::GameObject* buildTouchControls(eng::GameObject* parent = nullptr);
     /// "GameplayPanels": GameplayScript with its standard-UI pause panel, the
     /// level-complete and failed panels (hidden), the pause and shot buttons,
-    /// ResultsState and ResultText. The level-complete panel opens at game
+    /// ResultsState and ResultText. While a panel is open its shield keeps
+    /// the standard-UI buttons beneath from clicking. The level-complete panel opens at game
     /// over with the result on it; the failed panel is wired to GameplayScript
     /// for scenes that want it (set ResultsState::gameoverPanel).
     static eng::GameObject* buildGameplayPanels(eng::GameObject* parent = nullptr);
 
     // --- shared with the menu builder ---
     /// A touch button named id: a screen quad at the screen fraction `at`,
-    /// its pixel rectangle `rect` (x, y offset from `at`, width, height) and
-    /// a caption on a child.
+    /// its pixel rectangle `rect` (x, y offset from `at`, width, height), a
+    /// rounded face and a caption on a child.
     static TouchButton2* touchButton(eng::GameObject* parent, const std::string& id, const std::string& caption,
                                      glm::vec2 at, glm::vec4 rect);
     /// A standard UI button anchored at `at`, its rectangle in pixels from
-    /// there, running `action` when clicked.
+    /// there, running `action` when clicked; a rounded face in its colour.
     static eng::UiButton* uiButton(eng::GameObject* parent, const std::string& name, const std::string& caption,
                                    glm::vec2 at, glm::vec4 rect, std::function<void()> action);
     /// A hidden full-screen panel with a title label.
@@ -51,6 +52,7 @@ public:
                                   bool shown = false);
 
 private:
+    static eng::GameObject* shield(eng::GameObject* panel);
     static eng::GameObject* pausePanelUi(eng::GameObject* root);
     static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name, const std::string& title);
 };

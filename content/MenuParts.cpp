@@ -1,6 +1,7 @@
 #include "content/MenuParts.h"
 
 #include "content/MatchPanels.h"
+#include "content/look/HudPictures.h"
 #include "engine/Engine.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderers.h"
@@ -15,7 +16,7 @@
 namespace Baizen {
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr int kPictureW = 128, kPictureH = 64;
+constexpr int kPictureW = 240, kPictureH = 96;
 const char* const kEnemyPictures[] = {"menu/enemy0", "menu/enemy1", "menu/enemy2"};
 const char* const kQualityPictures[] = {"menu/quality0", "menu/quality1", "menu/quality2"};
 
@@ -31,46 +32,6 @@ void showOnly(const eng::Ref<eng::GameObject>& shown, const eng::Ref<eng::GameOb
     if (shown) shown->setActive(true);
 }
 
-// --- pictures: flat shapes on a transparent ground, white so the tint colours them
-void fill(eng::Image& img, int x0, int y0, int x1, int y1) {
-    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
-            unsigned char* p = &img.rgba[size_t((y * img.width + x) * 4)];
-            p[0] = p[1] = p[2] = p[3] = 255;
-        }
-}
-void disc(eng::Image& img, int cx, int cy, int r) {
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x)
-            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) fill(img, x, y, x + 1, y + 1);
-}
-// A person: round head over shoulders; a computer player: a square head.
-void figure(eng::Image& img, int cx, bool computer) {
-    if (computer) fill(img, cx - 9, 12, cx + 9, 30);
-    else disc(img, cx, 20, 9);
-    fill(img, cx - 14, 34, cx + 14, 58);
-}
-eng::ImagePtr blank() {
-    auto img = std::make_shared<eng::Image>();
-    img->width = kPictureW;
-    img->height = kPictureH;
-    img->rgba.assign(size_t(kPictureW * kPictureH * 4), 0);
-    return img;
-}
-eng::ImagePtr enemyImage(int choice) {
-    eng::ImagePtr img = blank();
-    if (choice == 0) figure(*img, 64, false);
-    else {
-        figure(*img, 38, false);
-        figure(*img, 90, choice == 1);
-    }
-    return img;
-}
-eng::ImagePtr qualityImage(int level) {
-    eng::ImagePtr img = blank();
-    for (int i = 0; i <= level; ++i) fill(*img, 34 + 22 * i, 44 - 14 * i, 50 + 22 * i, 58);
-    return img;
-}
 } // namespace
 
 eng::GameObject* MenuParts::build(eng::GameObject* parent) {
@@ -121,14 +82,14 @@ eng::GameObject* MenuParts::buildMainPanel(eng::GameObject* menu) {
 
 eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
     eng::GameObject* p = MatchPanels::panel(menu, "OptionsPanel", "Options");
-    MatchPanels::touchButton(p, "GraphicsToggle", "", kCentre, {-64, 40, kPictureW, kPictureH});
+    MatchPanels::touchButton(p, "GraphicsToggle", "", kCentre, {-0.5f * kPictureW, 0, kPictureW, kPictureH});
     MatchPanels::touchButton(p, "OptionsBack", "Back", kCentre, {-120, -150, 240, 64});
     eng::Ref<MainMenuState> state = refOn<MainMenuState>(menu);
     eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
-    MatchPanels::uiButton(p, "Sound", "Sound on/off", kCentre, {-250, -50, 240, 56}, [state] {
+    MatchPanels::uiButton(p, "Sound", "Sound on/off", kCentre, {-250, -80, 240, 56}, [state] {
         if (state) state->toggleAudio();
     });
-    MatchPanels::uiButton(p, "MuteAll", "Mute all", kCentre, {10, -50, 240, 56}, [scripts] {
+    MatchPanels::uiButton(p, "MuteAll", "Mute all", kCentre, {10, -80, 240, 56}, [scripts] {
         if (scripts) scripts->OnSound();
     });
     return p;
@@ -136,9 +97,9 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
 
 eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
     eng::GameObject* p = MatchPanels::panel(menu, "ConfigPanel", "Match");
-    MatchPanels::touchButton(p, "Player2Toggle", "", kCentre, {-64, 60, kPictureW, kPictureH});
-    MatchPanels::touchButton(p, "StartGame", "Start", kCentre, {10, -150, 240, 64});
-    MatchPanels::touchButton(p, "SetupBack", "Back", kCentre, {-250, -150, 240, 64});
+    MatchPanels::touchButton(p, "Player2Toggle", "", kCentre, {-0.5f * kPictureW, 10, kPictureW, kPictureH});
+    MatchPanels::touchButton(p, "StartGame", "Start", kCentre, {10, -180, 240, 56});
+    MatchPanels::touchButton(p, "SetupBack", "Back", kCentre, {-250, -180, 240, 56});
 
     eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
     eng::Ref<MainMenuState> state = refOn<MainMenuState>(menu);
@@ -146,15 +107,15 @@ eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
     const char* choices[] = {"Practice", "Vs computer", "Two players"};
     for (int i = 0; i < 3; ++i)
         MatchPanels::uiButton(p, "Enemies" + std::to_string(i), choices[i], kCentre,
-                              {-285.0f + 195.0f * float(i), -30, 180, 48}, [scripts, state, i] {
+                              {-285.0f + 195.0f * float(i), -50, 180, 48}, [scripts, state, i] {
                                   if (scripts) scripts->Enemies(i);
                                   // The touch picture shows the same choice.
                                   if (state) state->updateEnemy();
                               });
-    MatchPanels::uiButton(p, "StartUi", "Start", kCentre, {10, -90, 240, 48}, [state] {
+    MatchPanels::uiButton(p, "StartUi", "Start", kCentre, {10, -110, 240, 48}, [state] {
         if (state) state->handleStartGame();
     });
-    MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {-250, -90, 240, 48}, [back] {
+    MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {-250, -110, 240, 48}, [back] {
         if (back) back->back();
     });
     return p;
@@ -191,8 +152,10 @@ eng::GameObject* MenuParts::buildQuitPanel(eng::GameObject* menu) {
 
 void MenuParts::paintPictures() {
     for (int i = 0; i < 3; ++i) {
-        if (!eng::Textures::has(kEnemyPictures[i])) eng::Textures::put(kEnemyPictures[i], enemyImage(i));
-        if (!eng::Textures::has(kQualityPictures[i])) eng::Textures::put(kQualityPictures[i], qualityImage(i));
+        if (!eng::Textures::has(kEnemyPictures[i]))
+            eng::Textures::put(kEnemyPictures[i], HudPictures::opponentPicture(i, kPictureW, kPictureH));
+        if (!eng::Textures::has(kQualityPictures[i]))
+            eng::Textures::put(kQualityPictures[i], HudPictures::qualityPicture(i, kPictureW, kPictureH));
     }
 }
 

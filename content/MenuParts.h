@@ -33,8 +33,8 @@ public:
     static eng::GameObject* buildQuitPanel(eng::GameObject* menu);
 
     /// Paints "menu/enemy0".."menu/enemy2" (alone, against the computer, two
-    /// players) and "menu/quality0".."menu/quality2" (one to three bars),
-    /// once per run.
+    /// players) and "menu/quality0".."menu/quality2" (one to three bars lit),
+    /// each a captioned button face, once per run.
     static void paintPictures();
     static const char* enemyPicture(int choice);
     static const char* qualityPicture(int level);

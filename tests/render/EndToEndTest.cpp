@@ -1,0 +1,281 @@
+// A whole visit, through the window loop's own pieces (window, renderer, GUI
+// backend) and the real input path: the menu, a match against the computer
+// chosen and started by pointer, the human's shot aimed by a drag, powered on
+// the slider and fired with Space, the end-of-game panel, and back to the
+// menu. Every step is checked in the game's state and in the drawn pixels.
+#include "tests/render/OffscreenGl.h"
+
+#include "app/LayoutFile.h"
+#include "content/Scenes.h"
+#include "content/look/LookTextures.h"
+#include "core/LevelLoader.h"
+#include "cue/PoolCue.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Gui.h"
+#include "engine/Random.h"
+#include "engine/Renderers.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/UiButton.h"
+#include "engine/platform/ImGuiBackend.h"
+#include "engine/platform/PngWriter.h"
+#include "hud/TouchButton2.h"
+#include "players/AIPlayer.h"
+#include "players/HumanPlayer.h"
+#include "referee/PoolGameScript.h"
+#include "table/WhiteBall.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kScreenW = 1280, kScreenH = 720;
+constexpr float kDt = 1.0f / 60.0f;
+
+/// A screen rectangle with the origin at the top-left, as the read-back rows.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// --- what the pictures are painted with, as drawn
+bool panelBody(const unsigned char* p) { return p[2] > p[0] + 5 && p[2] > p[1] && p[2] >= 32 && p[2] < 90; }
+bool feltFace(const unsigned char* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 25 && p[1] > 60; }
+bool ink(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 190; }
+bool computerFigure(const unsigned char* p) { return p[2] > 200 && p[1] > 160 && p[0] < 160; }
+bool cloth(const unsigned char* p) { return p[1] > p[0] + 25 && p[1] > p[2] + 15; }
+
+class EndToEndTest : public OffscreenGl {
+protected:
+    void SetUp() override {
+        OffscreenGl::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        window.setSize(kScreenW, kScreenH);
+        ASSERT_EQ(window.drawableWidth(), kScreenW);
+        ASSERT_EQ(window.drawableHeight(), kScreenH);
+        eng::Settings::openInMemory();
+        eng::Random::seed(1);
+        eng::Time::reset();
+        eng::Time::setTimeScale(1.0f);
+        eng::RenderSettings::setQualityLevel(2);
+        ASSERT_TRUE(gui.init(window.sdlWindow(), window.glContext(), window.glslVersion()));
+        gui.setTextureResolver([this](const std::string& n) { return renderer.textureId(n); });
+        window.setEventHook([this](const SDL_Event& e) { gui.processEvent(e); });
+        eng::Gui::setBackend(&gui);
+        eng::AudioSource::setBackend(&audio);
+        Baizen::buildLookTextures();
+        engine = std::make_unique<eng::Engine>();
+        Baizen::registerContent(*engine, Baizen::SceneOptions{true});
+        engine->setRenderFrame(&frame);
+        engine->setDrawHook([this](const eng::RenderFrame& f) { renderer.draw(f); });
+        // The loader stays for the run, as the window loop keeps it.
+        eng::GameObject* loader = engine->createObject("LevelLoader");
+        loader->addComponent<Baizen::LevelLoader>();
+        engine->dontDestroyOnLoad(loader);
+        step();
+        engine->loadScene(Baizen::SceneIndex::Menu);
+        step(3);
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::Gui::setBackend(nullptr);
+        eng::AudioSource::setBackend(nullptr);
+        gui.shutdown();
+        eng::Time::setTimeScale(1.0f);
+    }
+
+    // --- frames, as the window loop runs them
+    void step(int n = 1, const eng::InputFrame& in = {}) {
+        for (int i = 0; i < n; ++i) {
+            eng::InputFrame polled;
+            window.pollEvents(polled);
+            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+            engine->setInput(in);
+            gui.setInput(in);
+            engine->frame(kDt);
+            renderer.present(window.drawableWidth(), window.drawableHeight());
+            window.swap();
+        }
+    }
+    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+    static eng::InputFrame pointer(glm::vec2 at, bool down, bool held, bool up = false) {
+        eng::InputFrame in;
+        in.mousePosition = at;
+        in.mouseDown = down;
+        in.mouseHeld = held;
+        in.mouseUp = up;
+        return in;
+    }
+
+    // --- pressing what the screen shows
+    eng::GameObject* shownObject(const std::string& name) const {
+        for (eng::GameObject* o : engine->objects())
+            if (o->name() == name && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
+    bool shown(const std::string& name) const { return shownObject(name) != nullptr; }
+    Box touchBox(const std::string& id) const {
+        eng::GameObject* go = shownObject(id);
+        EXPECT_NE(go, nullptr) << id;
+        if (!go) return {};
+        Baizen::TouchButton2::Rect z = go->getComponent<Baizen::TouchButton2>()->getTouchZone();
+        return topLeft(z.x, z.y, z.width, z.height);
+    }
+    Box uiBox(const std::string& name) const {
+        eng::GameObject* go = shownObject(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (!go) return {};
+        float x, y, w, h;
+        go->getComponent<eng::UiButton>()->screenRect(x, y, w, h);
+        return topLeft(x, y, w, h);
+    }
+    static Box topLeft(float x, float y, float w, float h) {
+        return {int(x), kScreenH - int(y + h), int(x + w), kScreenH - int(y)};
+    }
+    static glm::vec2 centreOf(const Box& b) {
+        return {0.5f * float(b.x0 + b.x1), float(kScreenH) - 0.5f * float(b.y0 + b.y1)};
+    }
+    // A touch button fires once its press flash has run, on real time.
+    void tap(const std::string& id) {
+        const glm::vec2 at = centreOf(touchBox(id));
+        step(1, pointer(at, true, true));
+        step(12, pointer(at, false, false));
+    }
+    void click(const std::string& name) {
+        const glm::vec2 at = centreOf(uiBox(name));
+        step(1, pointer(at, false, false));
+        step(1, pointer(at, true, true));
+        step(1, pointer(at, false, false, true));
+    }
+
+    // --- the picture
+    void shoot(const std::string& name) {
+        ASSERT_TRUE(renderer.readPixels(pixels, w, h));
+        ASSERT_EQ(w, kScreenW);
+        const char* dir = std::getenv("BAIZEN_TEST_SHOTS");
+        const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "EndToEnd." + name + ".png";
+        EXPECT_TRUE(eng::writePng(path, w, h, pixels)) << path;
+    }
+    template <class Pred> float share(Pred p, const Box& b) const {
+        return b.area() > 0 ? float(count(p, b.x0, b.y0, b.x1, b.y1)) / float(b.area()) : 0.0f;
+    }
+
+    eng::ImGuiBackend gui;
+    eng::HeadlessAudio audio;
+    std::unique_ptr<eng::Engine> engine;
+    eng::RenderFrame frame;
+};
+
+// Only the black and two far balls: the human's first shot drops the black
+// in the right-hand middle pocket, which ends the match before any group.
+constexpr const char* kBlackInTheMiddle =
+    R"({"cueBall": [0.0, 0.0], "balls": {"8": [0.45, 0.0], "1": [-0.3, 0.8], "9": [-0.3, -0.8]}})";
+
+float aimDegrees(const Baizen::WhiteBall& ball) {
+    const glm::vec3 f = ball.gameObject()->forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST_F(EndToEndTest, MenuToMatchAgainstTheComputerToResultAndBack) {
+    // The menu: its panel over the running table, the buttons faced and captioned.
+    ASSERT_TRUE(shown("MainPanel"));
+    shoot("menu");
+    const Box eight = touchBox("8BallButton");
+    EXPECT_GT(share(feltFace, eight), 0.5f) << "the 8 Ball button has its face";
+    EXPECT_GT(share(ink, eight), 0.02f) << "and its caption";
+    const Box besideButtons{eight.x0 - 40, eight.y0, eight.x0 - 8, eight.y1};
+    EXPECT_GT(share(panelBody, besideButtons), 0.8f) << "the panel's backdrop";
+
+    // Choose the game, then the computer as the opponent.
+    tap("8BallButton");
+    ASSERT_TRUE(shown("ConfigPanel"));
+    EXPECT_FALSE(shown("MainPanel"));
+    click("Enemies1");
+    EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 1);
+    step(2);
+    shoot("setup");
+    EXPECT_GT(share(computerFigure, touchBox("Player2Toggle")), 0.01f) << "the opponent picture shows the computer";
+
+    // Start: the 8-ball scene with one person and one computer player.
+    tap("StartGame");
+    ASSERT_TRUE(stepUntil([&] { return engine->sceneIndex() == Baizen::SceneIndex::EightBall; }, 30));
+    step(5);
+    ASSERT_EQ(engine->findObjectsOfType<Baizen::HumanPlayer>().size(), 1u);
+    ASSERT_EQ(engine->findObjectsOfType<Baizen::AIPlayer>().size(), 1u);
+    Baizen::HumanPlayer* human = engine->findObjectsOfType<Baizen::HumanPlayer>().front();
+    ASSERT_TRUE(stepUntil([&] { return human->myTurn(); }, 60)) << "the person breaks";
+    shoot("match");
+    EXPECT_GT(share(cloth, {300, 400, 980, 600}), 0.5f) << "the table's cloth fills the middle";
+    EXPECT_GT(share(feltFace, touchBox("Pause")), 0.3f) << "the touch controls have faces";
+
+    Baizen::Layout layout;
+    std::string error;
+    ASSERT_TRUE(Baizen::Layout::parse(kBlackInTheMiddle, false, layout, error)) << error;
+    layout.apply();
+    step(2);
+    Baizen::WhiteBall* ball = engine->findObjectOfType<Baizen::WhiteBall>();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NEAR(aimDegrees(*ball), 0.0f, 0.5f);
+
+    // Aim a quarter turn toward +x by dragging over open cloth: 0.3 degrees a pixel.
+    const glm::vec2 open{1000, 300};
+    step(1, pointer(open, true, true));
+    for (int i = 0; i < 30; ++i) {
+        eng::InputFrame drag = pointer(open, false, true);
+        drag.mouseDelta = {10, 0};
+        step(1, drag);
+    }
+    step(1, pointer(open, false, false, true));
+    ASSERT_NEAR(aimDegrees(*ball), 90.0f, 0.5f);
+
+    // Half power on the slider (its track runs 700 px from x = 30), then Space.
+    Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get();
+    ASSERT_NE(cue, nullptr);
+    const float half = (0.5f - cue->minPowerScalar) / (1.0f - cue->minPowerScalar);
+    const glm::vec2 knob{30.0f + 700.0f * half, 30.0f};
+    step(1, pointer(knob, false, false));
+    step(2, pointer(knob, true, true));
+    step(1, pointer(knob, false, false, true));
+    EXPECT_NEAR(cue->powerScalar(), 0.5f, 0.02f);
+    eng::InputFrame space;
+    space.keyDown[int(eng::Key::Space)] = space.keyHeld[int(eng::Key::Space)] = true;
+    step(1, space);
+
+    // The black drops: the end panel opens with the shooter's result.
+    ASSERT_TRUE(stepUntil([&] { return shown("LevelCompletePanel"); }, 300));
+    step(3);
+    const std::string result = shownObject("LevelCompletePanel")->findChild("Result")->getComponent<eng::TextLabel>()->text;
+    EXPECT_EQ(result, "Player 1 Loses!") << "the black before the group";
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.000001f);
+    EXPECT_FALSE(shown("Pause"));
+    shoot("end");
+    const Box home = uiBox("LevelCompletePanelHome");
+    const Box panelSide{360, 300, 400, 420};
+    EXPECT_GT(share(panelBody, panelSide), 0.8f) << "the end panel's backdrop";
+    const Box resultLine{440, 340, 840, 380};
+    EXPECT_GT(share(ink, resultLine), 0.03f) << "the result text";
+    EXPECT_GT(share(ink, home), 0.02f) << "the Menu button's caption";
+
+    // Back to the menu, which plays on.
+    click("LevelCompletePanelHome");
+    ASSERT_TRUE(stepUntil([&] { return engine->sceneIndex() == Baizen::SceneIndex::Menu; }, 30));
+    step(3);
+    EXPECT_TRUE(shown("MainPanel"));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+    shoot("back");
+    EXPECT_GT(share(feltFace, touchBox("8BallButton")), 0.5f);
+}
+
+} // namespace
