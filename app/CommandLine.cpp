@@ -82,6 +82,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--events", o.eventsFile, "Headless: write every hub event as one JSON object per line");
     app.add_option("--describe-table", o.describeTable, "Print the table (8ball or 9ball) as JSON and exit")
         ->check(CLI::IsMember({"8ball", "9ball"}));
+    app.add_option("--write-icon", o.writeIcon, "Write the game's 256x256 icon as this PNG and exit (no window)");
     app.add_flag("--quiet", o.quiet, "Headless: print only the result lines");
     app.add_flag("--stats", o.stats,
                  "Headless: after the last match print matches ended, shots and game time per match, balls "

@@ -29,6 +29,7 @@ struct Options {
     std::string layoutFile;
     std::string eventsFile;
     std::string describeTable;
+    std::string writeIcon;       ///< PNG path for the desktop icon; nothing else runs
     bool quiet = false;
     bool stats = false;          ///< summary of all matches at the end (soak runs)
     // window mode

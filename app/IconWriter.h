@@ -1,0 +1,14 @@
+#pragma once
+// The desktop icon comes from the game's own painter, so the installed icon
+// and the one the game shows can never drift apart.
+#include <string>
+
+namespace Baizen {
+
+class IconWriter {
+public:
+    /// Paints the 256x256 icon and writes it as a PNG; the exit status.
+    static int write(const std::string& path);
+};
+
+} // namespace Baizen
