@@ -65,7 +65,8 @@ eng::GameObject* MatchPanels::buildTitleCard(eng::GameObject* parent) {
     go->setLocalPosition({0.5f, kBannerY, 0});
     auto* card = go->addComponent<TitleCard>();
     eng::TextLabel* label = go->addComponent<eng::TextLabel>();
-    label->fontSize = 40;
+    // Small enough that the longest foul call clears the touch controls.
+    label->fontSize = 36;
     label->depth = kPanelDepth;
     card->label = label;
     return go;
@@ -188,13 +189,13 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
     eng::GameObject* p = panel(root, "PausePanelUi", "Paused");
     shield(p);
     eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
-    uiButton(p, "Resume", "Resume", kCentre, {-100, 40, 200, 56}, [ref] {
+    uiButton(p, "Resume", "Resume", kCentre, {-100, 10, 200, 56}, [ref] {
         if (ref) ref->OnPause(false);
     });
-    uiButton(p, "RestartUi", "Restart", kCentre, {-100, -30, 200, 56}, [ref] {
+    uiButton(p, "RestartUi", "Restart", kCentre, {-100, -60, 200, 56}, [ref] {
         if (ref) ref->OnRestart();
     });
-    uiButton(p, "HomeUi", "Menu", kCentre, {-100, -100, 200, 56}, [ref] {
+    uiButton(p, "HomeUi", "Menu", kCentre, {-100, -130, 200, 56}, [ref] {
         if (ref) ref->Home();
     });
     return p;
