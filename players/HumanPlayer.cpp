@@ -105,8 +105,10 @@ bool HumanPlayer::pointerBlocked() const {
 bool HumanPlayer::mayFire() const {
     // A request made while the shot is under way would wait on the cue and go
     // off in the gap before the referee hands out the next turn.
+    // Nor while the game is paused: the shot would hang until play resumes.
     PoolCue* cue = m_cue.get();
-    return !m_awaitingTurn && !(cue && cue->state() == PoolCue::ROLL);
+    bool paused = eng::Time::timeScale() < 0.01f;
+    return !m_awaitingTurn && !paused && !(cue && cue->state() == PoolCue::ROLL);
 }
 
 void HumanPlayer::requestFire() {

@@ -262,6 +262,23 @@ TEST_F(HumanTest, AfterGameOverOnlyTheFireButtonStillShoots) {
     EXPECT_EQ(fires(), 1);
 }
 
+TEST_F(HumanTest, NothingFiresWhileTheGameIsPaused) {
+    startMatch(true, 2, 0);
+    frames(1);
+    for (float scale : {0.0f, 0.000001f}) {
+        eng::Time::setTimeScale(scale);
+        pressSpace();
+        frames(2);
+        gui.pressNextButton = true;
+        frames(2);
+        EXPECT_EQ(fires(), 0) << scale;
+    }
+    eng::Time::setTimeScale(1);
+    pressSpace();
+    frames(2);
+    EXPECT_EQ(fires(), 1);
+}
+
 TEST_F(HumanTest, SpaceWhileTheBallsRollFiresNoShotOutOfTurnAndTheMatchGoesOn) {
     startMatch(true, 2, 0);
     keepOnly({1, 2});
