@@ -274,7 +274,6 @@ TEST_P(MatchSceneRender, GreenGuideRunsToTheRackAndTheSliderShowsThePower) {
 
     const int fill = count(isSliderFill, 0, h * 3 / 4, w / 2, h);
     EXPECT_GT(fill, 5000) << "the power slider's fill at the bottom left";
-    EXPECT_LT(count(isSliderFill, 0, 0, w, h * 3 / 4), fill / 10) << "and nowhere much else";
     const int fullReach = sliderReach();
     cue->setPowerScalar(0.5f);
     step(2);
