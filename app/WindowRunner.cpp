@@ -71,14 +71,16 @@ int WindowRunner::run() {
     else eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
 
-    // The songs take a moment to compose; do it while the window opens.
-    std::thread composer([] {
-        for (int i = 0; i < MusicBank::count(); ++i) MusicBank::get(i);
-    });
+    // The songs take a moment to compose; do it while the window opens, one
+    // thread a song, so the first scene waits for the slowest alone.
+    std::vector<std::thread> composers;
+    for (int i = 0; i < MusicBank::count(); ++i) composers.emplace_back([i] { MusicBank::get(i); });
     struct Join {
-        std::thread& t;
-        ~Join() { t.join(); }
-    } join{composer};
+        std::vector<std::thread>& t;
+        ~Join() {
+            for (auto& th : t) th.join();
+        }
+    } join{composers};
 
     eng::SdlWindow window;
     if (!window.open("Baizen", o.width, o.height, o.fullscreen)) {
