@@ -130,7 +130,8 @@ int HeadlessRunner::run() {
             std::printf("%s\n", m.stopReason.c_str());
             status = 1;
         }
-        if (!o.quiet) std::printf("match %d over: %d shots, %.1f s of game time\n", k + 1, m.shots, m.gameTime);
+        if (!o.quiet)
+            std::printf("match %d over: %d shots, %.1f s of game time\n", k + 1, m.shots, m.gameTime);
         std::fflush(stdout);
         all.push_back(m);
     }
@@ -154,12 +155,13 @@ void HeadlessRunner::printStats(const std::vector<MatchOutcome>& all) {
     std::sort(shots.begin(), shots.end());
     std::sort(times.begin(), times.end());
     double mean = 0;
-    for (double t : times) mean += t;
+    for (double t : times)
+        mean += t;
     mean /= double(times.size());
     std::printf("matches ended: %d of %zu\n", ended, all.size());
     std::printf("shots per match: median %d, maximum %d\n", shots[shots.size() / 2], shots.back());
-    std::printf("game time per match: median %.1f s, mean %.1f s, maximum %.1f s\n", times[times.size() / 2], mean,
-                times.back());
+    std::printf("game time per match: median %.1f s, mean %.1f s, maximum %.1f s\n", times[times.size() / 2],
+                mean, times.back());
     std::printf("balls that left the table: %d\n", off);
     std::printf("stuck matches: %d\n", stuck);
 }

@@ -9,16 +9,16 @@
 namespace Baizen {
 
 struct MatchOutcome {
-    bool finished = false;    ///< ended with a result text
+    bool finished = false; ///< ended with a result text
     std::string result;
-    std::string stopReason;   ///< why it stopped without a result
+    std::string stopReason; ///< why it stopped without a result
     int shots = 0;
     double gameTime = 0;
-    int ballsOffTable = 0;    ///< balls that were ever off the table or not finite
+    int ballsOffTable = 0; ///< balls that were ever off the table or not finite
 };
 
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(const Options& options) : m_options(options) {}
     /// Plays every match asked for; returns the exit status.
     int run();
@@ -28,7 +28,7 @@ public:
     static int describeTable(bool nineBall);
     static void printStats(const std::vector<MatchOutcome>& all);
 
-private:
+  private:
     const Options& m_options;
 };
 

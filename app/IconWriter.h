@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class IconWriter {
-public:
+  public:
     /// Paints the 256x256 icon and writes it as a PNG; the exit status.
     static int write(const std::string& path);
 };

@@ -25,7 +25,8 @@ bool readPoint(const json& j, const std::string& what, glm::vec2& out, std::stri
         error = what + " is not a finite position";
         return false;
     }
-    float limX = TableSpec::halfWidth - TableSpec::ballRadius, limZ = TableSpec::halfLength - TableSpec::ballRadius;
+    float limX = TableSpec::halfWidth - TableSpec::ballRadius,
+          limZ = TableSpec::halfLength - TableSpec::ballRadius;
     if (std::abs(out.x) > limX || std::abs(out.y) > limZ) {
         std::ostringstream m;
         m << what << " at [" << out.x << ", " << out.y << "] is off the playing surface (|X| <= " << limX
@@ -51,7 +52,8 @@ bool readBallNumber(const std::string& key, bool nineBall, int& n, std::string& 
 bool checkOverlaps(const Layout& l, std::string& error) {
     std::vector<std::pair<std::string, glm::vec2>> all;
     if (l.cueBall) all.push_back({"the cue ball", *l.cueBall});
-    for (auto& [n, p] : l.balls) all.push_back({"ball " + std::to_string(n), p});
+    for (auto& [n, p] : l.balls)
+        all.push_back({"ball " + std::to_string(n), p});
     float minGap = 2.0f * TableSpec::ballRadius;
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j)
@@ -124,8 +126,10 @@ void Layout::apply() const {
             continue;
         }
         auto it = balls.find(b->ballIndex);
-        if (it == balls.end()) eng::engine().destroy(b->gameObject());
-        else place(b->gameObject(), it->second);
+        if (it == balls.end())
+            eng::engine().destroy(b->gameObject());
+        else
+            place(b->gameObject(), it->second);
     }
 }
 

@@ -20,7 +20,9 @@ MatchLog::MatchLog(bool quiet, std::FILE* events) : m_quiet(quiet), m_events(eve
     BaseGameManager::setObserver([this](const char* op, const std::string& args) { onRaise(op, args); });
 }
 
-MatchLog::~MatchLog() { BaseGameManager::setObserver(nullptr); }
+MatchLog::~MatchLog() {
+    BaseGameManager::setObserver(nullptr);
+}
 
 void MatchLog::say(const std::string& line) const {
     if (!m_quiet) std::printf("%s%s\n", stamp().c_str(), line.c_str());
@@ -61,7 +63,8 @@ void MatchLog::narrate(const std::string& op, const std::string& argsText) {
     } else if (op == "playersTurn") {
         m_turn = a[0].get<int>();
     } else if (op == "setStripesOrSolids") {
-        say("  " + playerName(a[0].get<int>()) + " takes " + (a[1].get<bool>() ? "stripes (9-15)" : "solids (1-7)"));
+        say("  " + playerName(a[0].get<int>()) + " takes " +
+            (a[1].get<bool>() ? "stripes (9-15)" : "solids (1-7)"));
     } else if (op == "foul") {
         say("  foul");
     } else if (op == "gameover") {

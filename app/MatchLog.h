@@ -7,7 +7,7 @@
 namespace Baizen {
 
 class MatchLog {
-public:
+  public:
     MatchLog(bool quiet, std::FILE* events);
     ~MatchLog();
     MatchLog(const MatchLog&) = delete;
@@ -17,7 +17,7 @@ public:
     int shots() const { return m_shots; }
     void say(const std::string& line) const;
 
-private:
+  private:
     void onRaise(const char* op, const std::string& args);
     void narrate(const std::string& op, const std::string& args);
     std::string playerName(int index) const;

@@ -21,12 +21,14 @@ bool parsePair(const std::string& s, float& a, float& b) {
 
 int Options::humans() const {
     int n = 0;
-    for (auto& p : playerList) n += p == "human";
+    for (auto& p : playerList)
+        n += p == "human";
     return n;
 }
 int Options::computers() const {
     int n = 0;
-    for (auto& p : playerList) n += p == "ai";
+    for (auto& p : playerList)
+        n += p == "ai";
     return n;
 }
 

@@ -17,11 +17,11 @@ struct ScriptedShot {
 
 struct Options {
     bool headless = false;
-    std::string game;            ///< "8ball" or "9ball"; empty: the menu
-    std::string players;         ///< raw list as given
+    std::string game;    ///< "8ball" or "9ball"; empty: the menu
+    std::string players; ///< raw list as given
     std::vector<std::string> playerList;
     unsigned long long seed = 1;
-    bool seedGiven = false;      ///< the window seeds from the clock unless told
+    bool seedGiven = false; ///< the window seeds from the clock unless told
     int matches = 1;
     float frameDt = 1.0f / 60.0f;
     float maxGameTime = 1800.0f;
@@ -29,9 +29,9 @@ struct Options {
     std::string layoutFile;
     std::string eventsFile;
     std::string describeTable;
-    std::string writeIcon;       ///< PNG path for the desktop icon; nothing else runs
+    std::string writeIcon; ///< PNG path for the desktop icon; nothing else runs
     bool quiet = false;
-    bool stats = false;          ///< summary of all matches at the end (soak runs)
+    bool stats = false; ///< summary of all matches at the end (soak runs)
     // window mode
     int width = 1280, height = 720;
     bool fullscreen = false;

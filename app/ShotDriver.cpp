@@ -24,8 +24,12 @@ HumanPlayer* humanWithIndex(int index) {
 }
 } // namespace
 
-void ShotDriver::onEnable() { BaseGameManager::onPlayerTurn.add<&ShotDriver::onPlayerTurn>(this); }
-void ShotDriver::onDisable() { BaseGameManager::onPlayerTurn.remove<&ShotDriver::onPlayerTurn>(this); }
+void ShotDriver::onEnable() {
+    BaseGameManager::onPlayerTurn.add<&ShotDriver::onPlayerTurn>(this);
+}
+void ShotDriver::onDisable() {
+    BaseGameManager::onPlayerTurn.remove<&ShotDriver::onPlayerTurn>(this);
+}
 
 void ShotDriver::onPlayerTurn(int playerIndex) {
     m_pending = humanWithIndex(playerIndex) != nullptr;
@@ -57,7 +61,8 @@ bool ShotDriver::placeCueBall(const ScriptedShot& s) {
     std::ostringstream where;
     where << "[" << s.x << ", " << s.z << "]";
     if (!wb || !wb->foul || wb->isRolling()) {
-        say("shot refused: the cue ball may be placed by hand only after a foul (asked for " + where.str() + ")");
+        say("shot refused: the cue ball may be placed by hand only after a foul (asked for " + where.str() +
+            ")");
         return false;
     }
     glm::vec3 c(s.x, wb->gameObject()->position().y, s.z);
@@ -81,7 +86,8 @@ void ShotDriver::takeShot() {
     HumanPlayer* human = humanWithIndex(m_player);
     PoolCue* cue = human ? human->getCue() : PoolCue::poolCue.get();
     PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
-    WhiteBall* wb = referee && referee->whiteBall() ? referee->whiteBall() : eng::engine().findObjectOfType<WhiteBall>();
+    WhiteBall* wb =
+        referee && referee->whiteBall() ? referee->whiteBall() : eng::engine().findObjectOfType<WhiteBall>();
     if (!cue || !wb) return;
     if (s.place && !placeCueBall(s)) {
         m_pending = true; // the turn is still this player's: the next scripted shot follows

@@ -10,7 +10,7 @@
 namespace Baizen {
 
 class ShotDriver : public eng::Component {
-public:
+  public:
     std::vector<ScriptedShot> shots;
     std::function<void(const std::string&)> say;
 
@@ -22,7 +22,7 @@ public:
     /// A human was to play and no scripted shot was left.
     bool outOfShots() const { return m_outOfShots; }
 
-private:
+  private:
     bool tableAtRest() const;
     void takeShot();
     bool placeCueBall(const ScriptedShot& s);

@@ -67,18 +67,22 @@ void pace(std::chrono::steady_clock::time_point frameStart, bool vsync) {
 
 int WindowRunner::run() {
     const Options& o = m_options;
-    if (o.settingsFile.empty()) eng::Settings::open(eng::Settings::defaultPath());
-    else eng::Settings::open(o.settingsFile);
+    if (o.settingsFile.empty())
+        eng::Settings::open(eng::Settings::defaultPath());
+    else
+        eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
 
     // The songs take a moment to compose; do it while the window opens, one
     // thread a song, so the first scene waits for the slowest alone.
     std::vector<std::thread> composers;
-    for (int i = 0; i < MusicBank::count(); ++i) composers.emplace_back([i] { MusicBank::get(i); });
+    for (int i = 0; i < MusicBank::count(); ++i)
+        composers.emplace_back([i] { MusicBank::get(i); });
     struct Join {
         std::vector<std::thread>& t;
         ~Join() {
-            for (auto& th : t) th.join();
+            for (auto& th : t)
+                th.join();
         }
     } join{composers};
 

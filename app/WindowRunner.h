@@ -6,12 +6,12 @@
 namespace Baizen {
 
 class WindowRunner {
-public:
+  public:
     explicit WindowRunner(const Options& options) : m_options(options) {}
     /// Runs until the window closes (or the screenshot is written); the exit status.
     int run();
 
-private:
+  private:
     const Options& m_options;
 };
 

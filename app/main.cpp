@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     int status = Baizen::parseCommandLine(argc, argv, options);
     if (status >= 0) return status;
     if (!options.writeIcon.empty()) return Baizen::IconWriter::write(options.writeIcon);
-    if (!options.describeTable.empty()) return Baizen::HeadlessRunner::describeTable(options.describeTable == "9ball");
+    if (!options.describeTable.empty())
+        return Baizen::HeadlessRunner::describeTable(options.describeTable == "9ball");
     if (options.headless) return Baizen::HeadlessRunner(options).run();
     return Baizen::WindowRunner(options).run();
 }

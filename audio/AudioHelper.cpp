@@ -23,15 +23,25 @@ void AudioHelper::onDisable() {
     BaseGameManager::onFoul.remove<&AudioHelper::onFoul>(this);
 }
 
-void AudioHelper::onBallEnterPocket(std::string, PoolBall*) { play(onBallEnterPocketAC, 1.0f); }
+void AudioHelper::onBallEnterPocket(std::string, PoolBall*) {
+    play(onBallEnterPocketAC, 1.0f);
+}
 
-void AudioHelper::onFireBall() { play(onBallFiredAC, 1.0f); }
+void AudioHelper::onFireBall() {
+    play(onBallFiredAC, 1.0f);
+}
 
-void AudioHelper::onBallHitBall(glm::vec3 vel) { play(onBallHitBallAC, impactScale(vel)); }
+void AudioHelper::onBallHitBall(glm::vec3 vel) {
+    play(onBallHitBallAC, impactScale(vel));
+}
 
-void AudioHelper::onBallHitWall(glm::vec3 vel) { play(onBallHitWallAC, impactScale(vel)); }
+void AudioHelper::onBallHitWall(glm::vec3 vel) {
+    play(onBallHitWallAC, impactScale(vel));
+}
 
-void AudioHelper::onFoul(std::string) { play(onFoulAC, 0.25f); }
+void AudioHelper::onFoul(std::string) {
+    play(onFoulAC, 0.25f);
+}
 
 float AudioHelper::impactScale(const glm::vec3& vel) {
     // Speed along the dominant axis, whichever way the ball travels: a ball

@@ -11,7 +11,7 @@ namespace Baizen {
 class PoolBall;
 
 class AudioHelper : public eng::Component {
-public:
+  public:
     eng::ClipPtr onBallEnterPocketAC;
     eng::ClipPtr onBallFiredAC;
     eng::ClipPtr onBallHitBallAC;
@@ -30,7 +30,7 @@ public:
     /// How loud a contact at this velocity sounds.
     static float impactScale(const glm::vec3& vel);
 
-private:
+  private:
     void play(const eng::ClipPtr& clip, float scale);
 };
 

@@ -12,9 +12,13 @@ void AudioVolume::awake() {
     onSetAudioVolume();
 }
 
-void AudioVolume::onEnable() { BaseGameManager::onToggleAudio.add<&AudioVolume::onSetAudioVolume>(this); }
+void AudioVolume::onEnable() {
+    BaseGameManager::onToggleAudio.add<&AudioVolume::onSetAudioVolume>(this);
+}
 
-void AudioVolume::onDisable() { BaseGameManager::onToggleAudio.remove<&AudioVolume::onSetAudioVolume>(this); }
+void AudioVolume::onDisable() {
+    BaseGameManager::onToggleAudio.remove<&AudioVolume::onSetAudioVolume>(this);
+}
 
 void AudioVolume::onSetAudioVolume() {
     eng::AudioSource* src = gameObject()->getComponent<eng::AudioSource>();

@@ -6,10 +6,10 @@
 namespace Baizen {
 
 class AudioVolume : public eng::Component {
-private:
+  private:
     float m_initalVol = 0;
 
-public:
+  public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;

@@ -11,10 +11,10 @@
 namespace Baizen {
 
 class Jukebox : public eng::Component {
-private:
+  private:
     ListPicker m_listPicker;
 
-public:
+  public:
     std::vector<eng::ClipPtr> songs;
 
     void start() override;

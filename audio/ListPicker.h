@@ -5,12 +5,12 @@
 #include <vector>
 
 class ListPicker {
-private:
+  private:
     int m_listCount = -1;
     std::vector<bool> m_inUse;
     int m_count = 0;
 
-public:
+  public:
     explicit ListPicker(int count = 0) { init(count); }
 
     void init(int count);
@@ -18,6 +18,6 @@ public:
     /// The next index, or -1 when there are none to hand out.
     int pickRandomIndex();
 
-private:
+  private:
     int selectIndex(int index);
 };

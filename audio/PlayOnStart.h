@@ -5,7 +5,7 @@
 namespace Baizen {
 
 class PlayOnStart : public eng::Component {
-public:
+  public:
     void start() override;
 };
 

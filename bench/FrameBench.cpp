@@ -51,7 +51,8 @@ Window& window() {
         auto p = std::make_unique<Window>();
         p->ok = p->window.open("baizen frame bench", kWidth, kHeight, false) && p->renderer.init() &&
                 p->gui.init(p->window.sdlWindow(), p->window.glContext(), p->window.glslVersion());
-        if (p->ok) p->gui.setTextureResolver([r = &p->renderer](const std::string& n) { return r->textureId(n); });
+        if (p->ok)
+            p->gui.setTextureResolver([r = &p->renderer](const std::string& n) { return r->textureId(n); });
         Baizen::buildLookTextures();
         return p;
     }();
@@ -62,13 +63,15 @@ Window& window() {
 // The match as the menu launches it, human against the computer, with the
 // screen parts; drawn into `w` when one is given.
 class Match {
-public:
+  public:
     explicit Match(Window* w) : m_window(w) {
         eng::Settings::openInMemory();
         eng::Random::seed(7);
         eng::Screen::setSize(kWidth, kHeight);
-        if (w) eng::Gui::setBackend(&w->gui);
-        else eng::Gui::setBackend(&m_headlessGui);
+        if (w)
+            eng::Gui::setBackend(&w->gui);
+        else
+            eng::Gui::setBackend(&m_headlessGui);
         eng::AudioSource::setBackend(&m_audio);
         m_engine = std::make_unique<eng::Engine>();
         Baizen::registerContent(*m_engine, Baizen::SceneOptions{true});
@@ -81,7 +84,8 @@ public:
         m_engine->dontDestroyOnLoad(loader);
         frame();
         Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
-        for (int i = 0; i < 30; ++i) frame();
+        for (int i = 0; i < 30; ++i)
+            frame();
     }
     ~Match() {
         m_engine.reset();
@@ -99,7 +103,8 @@ public:
     /// frames of a rolling table.
     bool rolling() const {
         for (Baizen::PoolBall* b : m_engine->findObjectsOfType<Baizen::PoolBall>())
-            if (b->ballType != Baizen::PoolBall::WHITE && b->rigidbody() && glm::length(b->rigidbody()->velocity()) > 0.01f)
+            if (b->ballType != Baizen::PoolBall::WHITE && b->rigidbody() &&
+                glm::length(b->rigidbody()->velocity()) > 0.01f)
                 return true;
         return false;
     }
@@ -120,7 +125,7 @@ public:
         }
     }
 
-private:
+  private:
     Window* m_window;
     eng::HeadlessGui m_headlessGui;
     eng::HeadlessAudio m_audio;
@@ -168,7 +173,8 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
         for (int i = 0; i < kFramesPerBreak; ++i) {
             const auto start = std::chrono::steady_clock::now();
             match->frame();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             rolling += match->rolling();
         }
         state.PauseTiming();

@@ -86,7 +86,8 @@ eng::RenderFrame tableFrame(int quality) {
     eng::MeshDraw cue;
     cue.shape = eng::MeshShape::CylinderZ;
     // The stick's +z end is its tip; turn it to point at the cue ball.
-    glm::mat4 at = glm::rotate(glm::translate(glm::mat4(1), {0, 0.05f, 1.4f}), glm::radians(180.0f), {0, 1, 0});
+    glm::mat4 at =
+        glm::rotate(glm::translate(glm::mat4(1), {0, 0.05f, 1.4f}), glm::radians(180.0f), {0, 1, 0});
     cue.model = glm::scale(at, {0.012f, 0.012f, 1.45f});
     cue.material.texture = "cue";
     f.meshes.push_back(cue);
@@ -111,7 +112,7 @@ void BM_RenderTable(benchmark::State& state) {
     eng::RenderFrame f = tableFrame(int(state.range(0)));
     for (auto _ : state) {
         g.renderer.draw(f);
-        glFinish();  // count the GPU's work, not just command submission
+        glFinish(); // count the GPU's work, not just command submission
     }
     state.SetLabel("quality " + std::to_string(state.range(0)));
 }

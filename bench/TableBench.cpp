@@ -31,7 +31,8 @@ struct Table {
         registerTableTemplates(*engine);
         engine->instantiate(name);
         engine->frame(1.0f / 60.0f);
-        for (PoolGameScript* r : engine->findObjectsOfType<PoolGameScript>()) r->setEnabled(false);
+        for (PoolGameScript* r : engine->findObjectsOfType<PoolGameScript>())
+            r->setEnabled(false);
         BaseGameManager::startGame();
         engine->frame(1.0f / 60.0f);
     }
@@ -57,9 +58,11 @@ struct Table {
 void BM_PhysicsStepWhileRolling(benchmark::State& state) {
     Table t("8Ball");
     t.breakShot();
-    for (int i = 0; i < 30; ++i) t.engine->frame(1.0f / 60.0f); // the rack spreads
+    for (int i = 0; i < 30; ++i)
+        t.engine->frame(1.0f / 60.0f); // the rack spreads
     auto& world = t.engine->physics();
-    for (auto _ : state) world.step(eng::Time::fixedDeltaTime());
+    for (auto _ : state)
+        world.step(eng::Time::fixedDeltaTime());
 }
 BENCHMARK(BM_PhysicsStepWhileRolling);
 
@@ -73,8 +76,10 @@ struct Listener : eng::Component {
 void BM_HubRaiseTenHandlers(benchmark::State& state) {
     eng::Settings::openInMemory();
     eng::Engine engine;
-    for (int i = 0; i < 10; ++i) engine.createObject("l")->addComponent<Listener>();
-    for (auto _ : state) BaseGameManager::ballHitBall(glm::vec3(1, 0, 0));
+    for (int i = 0; i < 10; ++i)
+        engine.createObject("l")->addComponent<Listener>();
+    for (auto _ : state)
+        BaseGameManager::ballHitBall(glm::vec3(1, 0, 0));
 }
 BENCHMARK(BM_HubRaiseTenHandlers);
 

@@ -37,7 +37,8 @@ struct Build {
     ~Build() { eng::engine().endBuild(nullptr); }
 };
 
-eng::TextLabel* caption(eng::GameObject* owner, const std::string& text, glm::vec2 offset, float size, int depth) {
+eng::TextLabel* caption(eng::GameObject* owner, const std::string& text, glm::vec2 offset, float size,
+                        int depth) {
     eng::GameObject* go = eng::engine().createObject("Caption", owner);
     auto* l = go->addComponent<eng::TextLabel>();
     l->text = text;
@@ -55,7 +56,8 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     buildTitleCard(root);
     eng::GameObject* touch = buildTouchControls(root);
     eng::GameObject* panels = buildGameplayPanels(root);
-    if (auto* results = panels->getComponent<ResultsState>()) results->pauseButton = touch->findChild("Pause");
+    if (auto* results = panels->getComponent<ResultsState>())
+        results->pauseButton = touch->findChild("Pause");
     return root;
 }
 
@@ -113,8 +115,8 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
     return root;
 }
 
-TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::string& id, const std::string& text,
-                                       glm::vec2 at, glm::vec4 rect) {
+TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::string& id,
+                                       const std::string& text, glm::vec2 at, glm::vec4 rect) {
     Build b;
     eng::GameObject* go = eng::engine().createObject(id, parent);
     go->setPosition({at, 0});
@@ -128,12 +130,14 @@ TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::strin
     quad->depth = kButtonDepth;
     quad->texture = HudPictures::buttonFace(int(rect.z), int(rect.w));
     auto* button = go->addComponent<TouchButton2>();
-    if (!text.empty()) caption(go, text, {rect.x + 0.5f * rect.z, rect.y + 0.5f * rect.w}, 24, kButtonDepth + 1);
+    if (!text.empty())
+        caption(go, text, {rect.x + 0.5f * rect.z, rect.y + 0.5f * rect.w}, 24, kButtonDepth + 1);
     return button;
 }
 
-eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string& name, const std::string& text,
-                                     glm::vec2 at, glm::vec4 rect, std::function<void()> action) {
+eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string& name,
+                                     const std::string& text, glm::vec2 at, glm::vec4 rect,
+                                     std::function<void()> action) {
     Build b;
     auto* button = eng::engine().createObject(name, parent)->addComponent<eng::UiButton>();
     button->label = text;
@@ -149,8 +153,8 @@ eng::UiButton* MatchPanels::uiButton(eng::GameObject* parent, const std::string&
     return button;
 }
 
-eng::GameObject* MatchPanels::panel(eng::GameObject* parent, const std::string& name, const std::string& title,
-                                    bool shown) {
+eng::GameObject* MatchPanels::panel(eng::GameObject* parent, const std::string& name,
+                                    const std::string& title, bool shown) {
     Build b;
     // The panel itself stays at unit scale so its buttons can be placed by
     // screen fraction; only the backdrop is sized by its pixel inset.
@@ -201,7 +205,8 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
     return p;
 }
 
-eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name, const std::string& title) {
+eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name,
+                                       const std::string& title) {
     eng::GameObject* p = panel(root, name, title);
     shield(p);
     eng::GameObject* result = eng::engine().createObject("Result", p);

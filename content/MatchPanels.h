@@ -20,7 +20,7 @@ namespace Baizen {
 class TouchButton2;
 
 class MatchPanels {
-public:
+  public:
     /// Everything below, wired together: game over hides the touch "Pause".
     static eng::GameObject* build(eng::GameObject* parent = nullptr);
 
@@ -41,20 +41,22 @@ public:
     /// A touch button named id: a screen quad at the screen fraction `at`,
     /// its pixel rectangle `rect` (x, y offset from `at`, width, height), a
     /// rounded face and a caption on a child.
-    static TouchButton2* touchButton(eng::GameObject* parent, const std::string& id, const std::string& caption,
-                                     glm::vec2 at, glm::vec4 rect);
+    static TouchButton2* touchButton(eng::GameObject* parent, const std::string& id,
+                                     const std::string& caption, glm::vec2 at, glm::vec4 rect);
     /// A standard UI button anchored at `at`, its rectangle in pixels from
     /// there, running `action` when clicked; a rounded face in its colour.
-    static eng::UiButton* uiButton(eng::GameObject* parent, const std::string& name, const std::string& caption,
-                                   glm::vec2 at, glm::vec4 rect, std::function<void()> action);
+    static eng::UiButton* uiButton(eng::GameObject* parent, const std::string& name,
+                                   const std::string& caption, glm::vec2 at, glm::vec4 rect,
+                                   std::function<void()> action);
     /// A hidden full-screen panel with a title label.
     static eng::GameObject* panel(eng::GameObject* parent, const std::string& name, const std::string& title,
                                   bool shown = false);
 
-private:
+  private:
     static eng::GameObject* shield(eng::GameObject* panel);
     static eng::GameObject* pausePanelUi(eng::GameObject* root);
-    static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name, const std::string& title);
+    static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name,
+                                     const std::string& title);
 };
 
 } // namespace Baizen

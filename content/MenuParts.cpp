@@ -25,7 +25,9 @@ struct Build {
     ~Build() { eng::engine().endBuild(nullptr); }
 };
 
-template <class T> eng::Ref<T> refOn(eng::GameObject* go) { return eng::Ref<T>(go->getComponent<T>()); }
+template <class T> eng::Ref<T> refOn(eng::GameObject* go) {
+    return eng::Ref<T>(go->getComponent<T>());
+}
 
 void showOnly(const eng::Ref<eng::GameObject>& shown, const eng::Ref<eng::GameObject>& hidden) {
     if (hidden) hidden->setActive(false);
@@ -159,9 +161,13 @@ void MenuParts::paintPictures() {
     }
 }
 
-const char* MenuParts::enemyPicture(int choice) { return choice >= 0 && choice < 3 ? kEnemyPictures[choice] : ""; }
+const char* MenuParts::enemyPicture(int choice) {
+    return choice >= 0 && choice < 3 ? kEnemyPictures[choice] : "";
+}
 
-const char* MenuParts::qualityPicture(int level) { return level >= 0 && level < 3 ? kQualityPictures[level] : ""; }
+const char* MenuParts::qualityPicture(int level) {
+    return level >= 0 && level < 3 ? kQualityPictures[level] : "";
+}
 
 void MenuParts::wire(eng::GameObject* menu) {
     eng::GameObject* mainPanel = menu->findChild("MainPanel");
@@ -182,7 +188,8 @@ void MenuParts::wire(eng::GameObject* menu) {
     scripts->QuitPanels = menu->findChild("QuitPanel");
     scripts->EnemiesBtn.clear();
     for (int i = 0; i < 3; ++i)
-        scripts->EnemiesBtn.push_back(menu->findChild("Enemies" + std::to_string(i))->getComponent<eng::UiButton>());
+        scripts->EnemiesBtn.push_back(
+            menu->findChild("Enemies" + std::to_string(i))->getComponent<eng::UiButton>());
 
     auto* back = menu->getComponent<SetupPanelBack>();
     back->configPanel = config;

@@ -12,7 +12,7 @@ class GameObject;
 namespace Baizen {
 
 class MenuParts {
-public:
+  public:
     /// "MenuUi": the controllers and every panel below, wired together. The
     /// main panel is shown, the others hidden.
     static eng::GameObject* build(eng::GameObject* parent = nullptr);
@@ -39,7 +39,7 @@ public:
     static const char* enemyPicture(int choice);
     static const char* qualityPicture(int level);
 
-private:
+  private:
     static void wire(eng::GameObject* menu);
 };
 

@@ -23,7 +23,9 @@
 
 namespace Baizen {
 namespace {
-void addLoader() { eng::engine().createObject("LevelLoader")->addComponent<LevelLoader>(); }
+void addLoader() {
+    eng::engine().createObject("LevelLoader")->addComponent<LevelLoader>();
+}
 
 eng::GameObject* addCamera(bool withScreen) {
     eng::GameObject* obj = eng::engine().createObject("Main Camera");
@@ -57,7 +59,8 @@ void addSound() {
     src->volume = 0.8f;
     music->addComponent<AudioVolume>();
     auto* box = music->addComponent<Jukebox>();
-    for (int i = 0; i < MusicBank::count(); ++i) box->songs.push_back(MusicBank::get(i));
+    for (int i = 0; i < MusicBank::count(); ++i)
+        box->songs.push_back(MusicBank::get(i));
 }
 
 void addDevice() {

@@ -35,19 +35,24 @@ void addRack(eng::GameObject* tableRoot, bool nineBall) {
     // Screen quads read their world position as screen fractions; the table
     // stands at the origin, so local and world agree.
     eng::GameObject* rack = eng::engine().createObject("BallIcons", tableRoot);
-    if (nineBall) rack->addComponent<PoolIcons>();
-    else rack->addComponent<PoolIcons8Ball>();
+    if (nineBall)
+        rack->addComponent<PoolIcons>();
+    else
+        rack->addComponent<PoolIcons8Ball>();
     // The match behind the menu shows no rack over the menu.
     if (eng::engine().sceneIndex() == 0) return;
     int balls = nineBall ? 9 : 15;
-    for (int n = 1; n <= balls; ++n) addIcon(rack, n);
+    for (int n = 1; n <= balls; ++n)
+        addIcon(rack, n);
 }
 } // namespace
 
 void addTableRules(eng::GameObject* tableRoot, bool nineBall) {
     if (!tableRoot) return;
-    if (nineBall) tableRoot->addComponent<PoolGameScript9Ball>();
-    else tableRoot->addComponent<PoolGameScript8Ball>();
+    if (nineBall)
+        tableRoot->addComponent<PoolGameScript9Ball>();
+    else
+        tableRoot->addComponent<PoolGameScript8Ball>();
     addRack(tableRoot, nineBall);
 }
 

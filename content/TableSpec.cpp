@@ -18,7 +18,8 @@ std::vector<std::pair<int, glm::vec2>> TableSpec::rack8() {
     const int rows[5][5] = {{1}, {9, 2}, {10, 8, 3}, {11, 7, 14, 4}, {5, 13, 15, 6, 12}};
     std::vector<std::pair<int, glm::vec2>> out;
     for (int r = 0; r < 5; ++r)
-        for (int i = 0; i <= r; ++i) out.push_back({rows[r][i], rackSlot(r, i)});
+        for (int i = 0; i <= r; ++i)
+            out.push_back({rows[r][i], rackSlot(r, i)});
     return out;
 }
 

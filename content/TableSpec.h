@@ -20,14 +20,14 @@ struct Layers {
 
 struct TableSpec {
     static constexpr float ballRadius = 0.028575f;
-    static constexpr float ballMass = 1.0f;     ///< all balls alike; only the ratio matters
-    static constexpr float halfWidth = 0.635f;  ///< 9-ft table: 2.54 m x 1.27 m
+    static constexpr float ballMass = 1.0f;    ///< all balls alike; only the ratio matters
+    static constexpr float halfWidth = 0.635f; ///< 9-ft table: 2.54 m x 1.27 m
     static constexpr float halfLength = 1.27f;
     static constexpr float cornerMouth = 0.115f;
     static constexpr float sideMouth = 0.13f;
-    static constexpr float cushionHeight = 0.10f;  ///< tall enough that no ball climbs over
+    static constexpr float cushionHeight = 0.10f; ///< tall enough that no ball climbs over
     static constexpr float cushionThickness = 0.05f;
-    static constexpr float rackGap = 0.0002f;      ///< racked balls must not touch before the break
+    static constexpr float rackGap = 0.0002f; ///< racked balls must not touch before the break
     static constexpr float footSpotZ = halfLength * 0.5f;
     static constexpr float headSpotZ = -halfLength * 0.5f;
     /// Centre height of a ball resting on the bed.

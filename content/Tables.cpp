@@ -50,8 +50,9 @@ void buildSlate(GameObject* table) {
     GameObject* slate = eng::engine().createObject("Slate", table);
     slate->layer = Layers::Table;
     slate->addComponent<eng::PlaneCollider>()->material = bed;
-    auto* mesh = addMesh(slate, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
-                         {0.13f, 0.45f, 0.22f, 1}, "felt");
+    auto* mesh =
+        addMesh(slate, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
+                {0.13f, 0.45f, 0.22f, 1}, "felt");
     mesh->offset = {0, -0.025f, 0};
 }
 
@@ -88,7 +89,10 @@ void buildFrame(GameObject* table) {
     float W = T::halfWidth + T::cushionThickness, L = T::halfLength + T::cushionThickness;
     float th = 0.12f, h = 0.14f, y = h * 0.5f - 0.03f;
     glm::vec4 woodColor{0.42f, 0.24f, 0.12f, 1};
-    struct Side { const char* name; glm::vec3 c, s; } sides[] = {
+    struct Side {
+        const char* name;
+        glm::vec3 c, s;
+    } sides[] = {
         {"FrameLeft", {-(W + th * 0.5f), y, 0}, {th, h, 2 * (L + th)}},
         {"FrameRight", {W + th * 0.5f, y, 0}, {th, h, 2 * (L + th)}},
         {"FrameTop", {0, y, L + th * 0.5f}, {2 * W, h, th}},
@@ -114,7 +118,8 @@ void buildPocket(GameObject* table, const TableSpec::Pocket& p) {
     if (!side) o->setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     auto* box = o->addComponent<eng::BoxCollider>();
     box->isTrigger = true;
-    box->size = side ? glm::vec3(depth, 0.08f, T::sideMouth + 0.02f) : glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
+    box->size = side ? glm::vec3(depth, 0.08f, T::sideMouth + 0.02f)
+                     : glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
     if (!side) box->size = glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
     auto* pocket = o->addComponent<PocketTrigger>();
     pocket->triggerID = p.id;
@@ -195,13 +200,16 @@ GameObject* buildTable(const std::string& name, bool nineBall) {
     buildSlate(table);
     buildCushions(table);
     buildFrame(table);
-    for (const auto& p : TableSpec::pockets()) buildPocket(table, p);
+    for (const auto& p : TableSpec::pockets())
+        buildPocket(table, p);
     auto rack = nineBall ? TableSpec::rack9() : TableSpec::rack8();
     for (const auto& [n, xz] : rack)
         makeBall<PoolBall>(table, "Ball" + std::to_string(n), xz + rackJitter(), n)->ballType = kindOf(n);
     buildCueBall(table);
-    if (nineBall) buildCue<PoolCue9Ball>(table);
-    else buildCue<PoolCue8Ball>(table);
+    if (nineBall)
+        buildCue<PoolCue9Ball>(table);
+    else
+        buildCue<PoolCue8Ball>(table);
     addTableRules(table, nineBall);
     return table;
 }

@@ -17,8 +17,8 @@ void registerTableTemplates(eng::Engine& engine);
 
 /// Tuned values of the table (also reported by --describe-table).
 struct TableTuning {
-    static constexpr float cuePower = 10.0f;          ///< impulse of a full-power shot (N s)
-    static constexpr float minPowerScalar = 0.125f;   ///< slider minimum: 1.25 m/s
+    static constexpr float cuePower = 10.0f;        ///< impulse of a full-power shot (N s)
+    static constexpr float minPowerScalar = 0.125f; ///< slider minimum: 1.25 m/s
     static constexpr float ballFriction = 0.25f;
     static constexpr float ballRestitution = 0.95f;
     static constexpr float ballRollingFriction = 0.0012f;
@@ -28,7 +28,7 @@ struct TableTuning {
     static constexpr float bedFriction = 0.8f;
     static constexpr float cushionFriction = 0.5f;
     static constexpr float cushionRestitution = 0.8f;
-    static constexpr float ballScalarRadius = 1.0f;   ///< collider radius is the world radius
+    static constexpr float ballScalarRadius = 1.0f; ///< collider radius is the world radius
     static constexpr float reflectDistance = 0.4f;
 };
 

@@ -13,11 +13,21 @@ BaseGameManager::Observer& observer() {
     return o;
 }
 
-nlohmann::json arg(bool v) { return v; }
-nlohmann::json arg(int v) { return v; }
-nlohmann::json arg(const std::string& v) { return v; }
-nlohmann::json arg(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
-nlohmann::json arg(const eng::GameObject* o) { return o ? nlohmann::json(o->name()) : nlohmann::json(); }
+nlohmann::json arg(bool v) {
+    return v;
+}
+nlohmann::json arg(int v) {
+    return v;
+}
+nlohmann::json arg(const std::string& v) {
+    return v;
+}
+nlohmann::json arg(const glm::vec3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+nlohmann::json arg(const eng::GameObject* o) {
+    return o ? nlohmann::json(o->name()) : nlohmann::json();
+}
 nlohmann::json arg(PoolBall* b) {
     return b ? nlohmann::json(b->name()) : nlohmann::json();
 }
@@ -51,7 +61,9 @@ HubEvent<void(std::string)> BaseGameManager::onGameOver;
 HubEvent<void(std::string, PoolBall*)> BaseGameManager::onBallEnterPocket;
 HubEvent<void()> BaseGameManager::onToggleAudio;
 
-void BaseGameManager::setObserver(Observer o) { observer() = std::move(o); }
+void BaseGameManager::setObserver(Observer o) {
+    observer() = std::move(o);
+}
 
 bool BaseGameManager::isMyTurn(int playerID) {
     observe("isMyTurn", playerID);

@@ -18,7 +18,7 @@ namespace Baizen {
 class PoolBall;
 
 class BaseGameManager {
-public:
+  public:
     BaseGameManager() = delete;
 
     using OnIsMyTurn = Handler<bool(int)>;

@@ -17,7 +17,7 @@ template <class Sig> class Handler;
 /// A handler: a target and one of its operations. Two handlers are equal when
 /// both are the same. Bind with Handler<Sig>::bind<&T::op>(target).
 template <class R, class... A> class Handler<R(A...)> {
-public:
+  public:
     using Thunk = R (*)(eng::Object*, A...);
 
     template <auto Method, class T> static Handler bind(T* target) {
@@ -32,7 +32,7 @@ public:
         return m_thunk(t, a...);
     }
 
-private:
+  private:
     Handler(eng::Object* t, Thunk k) : m_target(t->id()), m_thunk(k) {}
     template <auto Method, class T> static R call(eng::Object* t, A... a) {
         return (static_cast<T*>(t)->*Method)(a...);
@@ -44,7 +44,7 @@ private:
 template <class Sig> class HubEvent;
 
 template <class R, class... A> class HubEvent<R(A...)> {
-public:
+  public:
     using HandlerType = Handler<R(A...)>;
     using List = std::vector<HandlerType>;
 
@@ -64,7 +64,9 @@ public:
                 }
         });
     }
-    template <auto Method, class T> void add(T* target) { subscribe(HandlerType::template bind<Method>(target)); }
+    template <auto Method, class T> void add(T* target) {
+        subscribe(HandlerType::template bind<Method>(target));
+    }
     template <auto Method, class T> void remove(T* target) {
         unsubscribe(HandlerType::template bind<Method>(target));
     }
@@ -73,10 +75,12 @@ public:
     R raise(A... a) const {
         std::shared_ptr<const List> snapshot = m_list.load();
         if constexpr (std::is_void_v<R>) {
-            for (const HandlerType& h : *snapshot) h(a...);
+            for (const HandlerType& h : *snapshot)
+                h(a...);
         } else {
             R result{};
-            for (const HandlerType& h : *snapshot) result = h(a...);
+            for (const HandlerType& h : *snapshot)
+                result = h(a...);
             return result;
         }
     }
@@ -85,7 +89,7 @@ public:
         change([](List& l) { l.clear(); });
     }
 
-private:
+  private:
     template <class F> void change(F&& edit) {
         std::shared_ptr<const List> old = m_list.load();
         for (;;) {

@@ -18,9 +18,13 @@ void LevelLoader::start() {
     eng::engine().dontDestroyOnLoad(gameObject());
 }
 
-void LevelLoader::onEnable() { BaseGameManager::onConnect.add<&LevelLoader::connect>(this); }
+void LevelLoader::onEnable() {
+    BaseGameManager::onConnect.add<&LevelLoader::connect>(this);
+}
 
-void LevelLoader::onDisable() { BaseGameManager::onConnect.remove<&LevelLoader::connect>(this); }
+void LevelLoader::onDisable() {
+    BaseGameManager::onConnect.remove<&LevelLoader::connect>(this);
+}
 
 void LevelLoader::connect(bool, int levelToLoad, int nomHumans, int nomAI) {
     eng::Settings::setInt("nomHumans", nomHumans);
@@ -28,7 +32,9 @@ void LevelLoader::connect(bool, int levelToLoad, int nomHumans, int nomAI) {
     eng::engine().loadScene(levelToLoad);
 }
 
-LevelLoader* LevelLoader::instance() { return g_kept.get(); }
+LevelLoader* LevelLoader::instance() {
+    return g_kept.get();
+}
 
 void LevelLoader::removeSelf() {
     // Off the hub at once, not at the end of the frame; the object goes too

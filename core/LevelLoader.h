@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class LevelLoader : public eng::Component {
-public:
+  public:
     void start() override;
     void onEnable() override;
     void onDisable() override;
@@ -19,7 +19,7 @@ public:
     /// The loader kept for the run, if any.
     static LevelLoader* instance();
 
-private:
+  private:
     void removeSelf();
 };
 

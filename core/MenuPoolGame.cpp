@@ -10,7 +10,9 @@
 
 namespace Baizen {
 
-void MenuPoolGame::start() { loadGame(); }
+void MenuPoolGame::start() {
+    loadGame();
+}
 
 void MenuPoolGame::onEnable() {
     BaseGameManager::onGameOver.add<&MenuPoolGame::onGameOver>(this);
@@ -30,7 +32,9 @@ void MenuPoolGame::onGameOver(std::string) {
     if (eng::engine().sceneIndex() == 0) loadGame();
 }
 
-void MenuPoolGame::loadGame() { load(eng::Settings::getInt("GameType", 1) != 0 ? "9Ball" : "8Ball"); }
+void MenuPoolGame::loadGame() {
+    load(eng::Settings::getInt("GameType", 1) != 0 ? "9Ball" : "8Ball");
+}
 
 void MenuPoolGame::load(std::string str) {
     removeTable("8Ball");
@@ -50,7 +54,8 @@ void MenuPoolGame::removeTable(const std::string& name) {
         // A table on its way out must not bring players in before it goes.
         std::vector<PlayerSpawner*> spawners;
         o->getComponentsInChildren<PlayerSpawner>(spawners, true);
-        for (PlayerSpawner* s : spawners) s->setEnabled(false);
+        for (PlayerSpawner* s : spawners)
+            s->setEnabled(false);
         eng::engine().destroy(o);
     }
 }

@@ -15,7 +15,7 @@
 namespace Baizen {
 
 class MenuPoolGame : public eng::Component {
-public:
+  public:
     void start() override;
     void onEnable() override;
     void onDisable() override;
@@ -26,7 +26,7 @@ public:
     void loadGame();
     void load(std::string str);
 
-private:
+  private:
     static void removeTable(const std::string& name);
     static void removePlayers();
     static void addSpawner(eng::GameObject* table, const std::string& game);

@@ -148,10 +148,16 @@ void PoolCue::setTarget(PoolBall* ball, const glm::vec3& p2) {
     }
 }
 
-bool PoolCue::isBallOkay(PoolBall*) { return true; }
+bool PoolCue::isBallOkay(PoolBall*) {
+    return true;
+}
 
-PoolBall* PoolCue::targetBall() const { return m_targetBall.get(); }
-WhiteBall* PoolCue::whiteBall() const { return m_whiteBall.get(); }
+PoolBall* PoolCue::targetBall() const {
+    return m_targetBall.get();
+}
+WhiteBall* PoolCue::whiteBall() const {
+    return m_whiteBall.get();
+}
 
 // --- power and shot ---
 

@@ -17,7 +17,7 @@ class PoolBall;
 class WhiteBall;
 
 class PoolCue : public eng::Component {
-public:
+  public:
     enum State : int { ROTATE = 0, ROLL = 1 };
 
     static constexpr glm::vec4 kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
@@ -28,46 +28,46 @@ public:
 
     eng::Ref<eng::LineRenderer> lineRenderer;
 
-protected:
+  protected:
     eng::Ref<WhiteBall> m_whiteBall;
 
-public:
+  public:
     eng::LayerMask layerMask = 0;
     float ballScalarRadius = 25;
     float reflectDistance = 2;
 
-protected:
+  protected:
     eng::Ref<eng::LineRenderer> m_lr2;
 
-public:
+  public:
     float angleReflect = 180;
     /// Width of the second guide line (world units; the table is in metres).
     float secondLineWidth = 0.01f;
 
-protected:
+  protected:
     State m_state = ROTATE;
 
-public:
+  public:
     float power = 10;
     eng::Ref<eng::GameObject> poolCueGO;
     eng::ClipPtr onHitCueAC;
 
-protected:
+  protected:
     glm::quat m_initalRot{1, 0, 0, 0};
     glm::vec3 m_initalPos{0.0f};
     float m_powerScalar = 1;
 
-public:
+  public:
     float minPowerScalar = 0.125f;
     const eng::GuiSkin* skin0 = nullptr;
 
-protected:
+  protected:
     eng::Ref<PoolBall> m_targetBall;
     glm::vec3 m_targetPos{0.0f};
     bool m_requestRotate = false;
     bool m_requestFire = false;
 
-public:
+  public:
     bool areAllBallsDown = false;
     int greaterThen8 = 0;
 
@@ -108,7 +108,7 @@ public:
     bool rotatePending() const { return m_requestRotate; }
     bool firePending() const { return m_requestFire; }
 
-private:
+  private:
     void handleRotate();
     void placeOnBall();
 };

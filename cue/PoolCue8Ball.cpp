@@ -8,10 +8,14 @@ bool PoolCue8Ball::isBallOkay(PoolBall* ball) {
     if (!ball) return false;
     if (areAllBallsDown) return ball->ballType == PoolBall::BLACK;
     switch (greaterThen8) {
-    case 0: return ball->ballType != PoolBall::BLACK;
-    case 1: return ball->ballType == PoolBall::STRIPE;
-    case -1: return ball->ballType == PoolBall::SOLID;
-    default: return true;
+    case 0:
+        return ball->ballType != PoolBall::BLACK;
+    case 1:
+        return ball->ballType == PoolBall::STRIPE;
+    case -1:
+        return ball->ballType == PoolBall::SOLID;
+    default:
+        return true;
     }
 }
 

@@ -5,7 +5,7 @@
 namespace Baizen {
 
 class PoolCue8Ball : public PoolCue {
-public:
+  public:
     bool isBallOkay(PoolBall* ball) override;
 };
 

@@ -16,6 +16,8 @@ int PoolCue9Ball::getLowestPoolBall() const {
     return lowest;
 }
 
-bool PoolCue9Ball::isBallOkay(PoolBall* ball) { return ball && ball->ballIndex == getLowestPoolBall(); }
+bool PoolCue9Ball::isBallOkay(PoolBall* ball) {
+    return ball && ball->ballIndex == getLowestPoolBall();
+}
 
 } // namespace Baizen

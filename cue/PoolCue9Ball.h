@@ -5,7 +5,7 @@
 namespace Baizen {
 
 class PoolCue9Ball : public PoolCue {
-public:
+  public:
     bool isBallOkay(PoolBall* ball) override;
     /// Lowest ball number on the table other than this cue's cue ball; 1000 if none.
     int getLowestPoolBall() const;

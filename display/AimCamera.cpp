@@ -19,7 +19,9 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 } // namespace
 
-void AimCamera::start() { m_placed = false; }
+void AimCamera::start() {
+    m_placed = false;
+}
 
 void AimCamera::overviewPose(glm::vec3& pos, glm::quat& rot) const {
     eng::Camera* cam = gameObject()->getComponent<eng::Camera>();

@@ -10,11 +10,11 @@
 namespace Baizen {
 
 class AimCamera : public eng::Component {
-public:
-    float behind = 0.95f;      ///< metres behind the cue ball while aiming
-    float height = 0.55f;      ///< metres above the bed while aiming
-    float lookAhead = 0.7f;    ///< metres ahead of the ball the view centres on
-    float follow = 4.0f;       ///< how quickly the camera settles (per real second)
+  public:
+    float behind = 0.95f;                  ///< metres behind the cue ball while aiming
+    float height = 0.55f;                  ///< metres above the bed while aiming
+    float lookAhead = 0.7f;                ///< metres ahead of the ball the view centres on
+    float follow = 4.0f;                   ///< how quickly the camera settles (per real second)
     glm::vec2 tableHalfSize{1.48f, 0.84f}; ///< what the overview must show (x along z, y across)
 
     void start() override;
@@ -24,7 +24,7 @@ public:
     void overviewPose(glm::vec3& pos, glm::quat& rot) const;
     bool aiming() const { return m_aiming; }
 
-private:
+  private:
     bool humanAims() const;
     bool m_aiming = false;
     bool m_placed = false;

@@ -5,7 +5,9 @@
 
 namespace Baizen {
 
-void CameraFOY::start() { changeFOV(); }
+void CameraFOY::start() {
+    changeFOV();
+}
 
 void CameraFOY::update() {
     if (inEditor()) changeFOV();

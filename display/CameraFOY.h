@@ -6,16 +6,16 @@
 namespace Baizen {
 
 class CameraFOY : public eng::Component {
-public:
+  public:
     float cameraFOY3by2 = 45;
     float cameraFOY16by9 = 45;
     float camera4by3 = 45;
 
-private:
+  private:
     // Starting at 4:3 means an exact 4:3 screen keeps the scene's value.
     float m_ratio = 4.0f / 3.0f;
 
-public:
+  public:
     void start() override;
     void update() override;
     void onGUI() override;

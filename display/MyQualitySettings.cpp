@@ -2,7 +2,9 @@
 
 namespace Baizen {
 
-void MyQualitySettings::start() { m_fastBloomComponent = gameObject()->getComponent<eng::FastBloom>(); }
+void MyQualitySettings::start() {
+    m_fastBloomComponent = gameObject()->getComponent<eng::FastBloom>();
+}
 
 void MyQualitySettings::update() {
     const int level = eng::RenderSettings::qualityLevel;

@@ -7,22 +7,22 @@
 namespace Baizen {
 
 class MyQualitySettings : public eng::Component {
-private:
+  private:
     int QUALITY_SETTINGS = -1;
 
-public:
+  public:
     bool highqualityFog = true;
 
-private:
+  private:
     eng::Ref<eng::FastBloom> m_fastBloomComponent;
 
-public:
+  public:
     void start() override;
     void update() override;
 
     void changeQuality();
 
-private:
+  private:
     void setBloom(bool on);
 };
 

@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class RotateDevice : public eng::Component {
-public:
+  public:
     void start() override;
 };
 

@@ -4,6 +4,8 @@
 
 namespace Baizen {
 
-void SetFramerate::start() { eng::Application::setTargetFrameRate(framerate); }
+void SetFramerate::start() {
+    eng::Application::setTargetFrameRate(framerate);
+}
 
 } // namespace Baizen

@@ -5,7 +5,7 @@
 namespace Baizen {
 
 class SetFramerate : public eng::Component {
-public:
+  public:
     int framerate = 60;
 
     void start() override;

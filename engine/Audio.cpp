@@ -24,7 +24,8 @@ void HeadlessAudio::setVolume(VoiceId, float) {}
 
 void HeadlessAudio::update(float realDt) {
     if (paused) return;
-    for (auto& v : m_voices) v.left -= realDt;
+    for (auto& v : m_voices)
+        v.left -= realDt;
     std::erase_if(m_voices, [](const Voice& x) { return !x.loop && x.left <= 0; });
 }
 } // namespace eng

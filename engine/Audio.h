@@ -23,7 +23,7 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 using VoiceId = long long;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     /// Starts the clip; volume 0..1. Returns 0 when nothing could play.
     virtual VoiceId play(const ClipPtr& clip, float volume, bool loop) = 0;
@@ -47,7 +47,7 @@ struct PlayRecord {
 
 /// Plays nothing but keeps time: a voice counts as playing for its clip's length.
 class HeadlessAudio : public AudioBackend {
-public:
+  public:
     VoiceId play(const ClipPtr& clip, float volume, bool loop) override;
     bool isPlaying(VoiceId v) override;
     void stop(VoiceId v) override;
@@ -60,8 +60,12 @@ public:
     bool paused = false;
     float masterVolume = 1;
 
-private:
-    struct Voice { VoiceId id; float left; bool loop; };
+  private:
+    struct Voice {
+        VoiceId id;
+        float left;
+        bool loop;
+    };
     std::vector<Voice> m_voices;
     VoiceId m_next = 1;
 };

@@ -7,18 +7,26 @@ AudioBackend* g_backend = &g_headless;
 bool g_paused = false;
 } // namespace
 
-AudioBackend& AudioSource::backend() { return *g_backend; }
-void AudioSource::setBackend(AudioBackend* b) { g_backend = b ? b : &g_headless; }
+AudioBackend& AudioSource::backend() {
+    return *g_backend;
+}
+void AudioSource::setBackend(AudioBackend* b) {
+    g_backend = b ? b : &g_headless;
+}
 void AudioSource::setPaused(bool p) {
     g_paused = p;
     g_backend->setPaused(p);
 }
-bool AudioSource::paused() { return g_paused; }
+bool AudioSource::paused() {
+    return g_paused;
+}
 
 void AudioSource::start() {
     if (playOnAwake) play();
 }
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::play() {
     stop();
@@ -28,7 +36,9 @@ void AudioSource::stop() {
     if (m_voice) g_backend->stop(m_voice);
     m_voice = 0;
 }
-bool AudioSource::isPlaying() const { return m_voice && g_backend->isPlaying(m_voice); }
+bool AudioSource::isPlaying() const {
+    return m_voice && g_backend->isPlaying(m_voice);
+}
 void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {
     if (c) g_backend->play(c, volume * volumeScale, false);
 }

@@ -6,7 +6,7 @@
 namespace eng {
 
 class AudioSource : public Component {
-public:
+  public:
     ClipPtr clip;
     float volume = 1.0f;
     bool loop = false;
@@ -27,7 +27,7 @@ public:
     static void setPaused(bool p);
     static bool paused();
 
-private:
+  private:
     VoiceId m_voice = 0;
 };
 

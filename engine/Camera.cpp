@@ -13,7 +13,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::aspect() const { return float(Screen::width()) / float(Screen::height()); }
+float Camera::aspect() const {
+    return float(Screen::width()) / float(Screen::height());
+}
 
 glm::mat4 Camera::view() const {
     GameObject* g = gameObject();
@@ -30,7 +32,8 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     glm::vec4 clip = projection() * view() * glm::vec4(world, 1.0f);
     glm::vec3 ndc = glm::vec3(clip) / clip.w;
     float depth = glm::dot(world - gameObject()->position(), gameObject()->forward());
-    return glm::vec3((ndc.x * 0.5f + 0.5f) * Screen::width(), (ndc.y * 0.5f + 0.5f) * Screen::height(), depth);
+    return glm::vec3((ndc.x * 0.5f + 0.5f) * Screen::width(), (ndc.y * 0.5f + 0.5f) * Screen::height(),
+                     depth);
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f; ///< vertical, degrees
     float nearClip = 0.05f;
     float farClip = 100.0f;

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Collider::~Collider() { teardown(); }
+Collider::~Collider() {
+    teardown();
+}
 
 void Collider::onEnable() {
     build();
@@ -21,7 +23,9 @@ void Collider::onDisable() {
     teardown();
 }
 
-glm::vec3 Collider::worldCenter() const { return gameObject()->transformPoint(center); }
+glm::vec3 Collider::worldCenter() const {
+    return gameObject()->transformPoint(center);
+}
 
 void Collider::build() {
     teardown();
@@ -57,7 +61,8 @@ void Collider::build() {
     m_object->setRollingFriction(material.rollingFriction);
     m_object->setSpinningFriction(material.spinningFriction);
     if (isTrigger)
-        m_object->setCollisionFlags(m_object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_object->setCollisionFlags(m_object->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (exactContacts) m_object->setContactProcessingThreshold(0);
     if (rb) rb->attachBody(btRigidBody::upcast(m_object));
     syncedPose = gameObject()->poseVersion();

@@ -18,12 +18,12 @@ class Rigidbody;
 struct PhysicsMaterial {
     float friction = 0.2f;
     float restitution = 0.9f;
-    float rollingFriction = 0.0f;  ///< metres, see Bullet
+    float rollingFriction = 0.0f; ///< metres, see Bullet
     float spinningFriction = 0.0f;
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
     bool isTrigger = false;
     glm::vec3 center{0.0f};
@@ -40,10 +40,10 @@ public:
     glm::vec3 worldCenter() const;
     unsigned long long syncedPose = ~0ull;
 
-protected:
+  protected:
     virtual btCollisionShape* makeShape(const glm::vec3& scale) const = 0;
 
-private:
+  private:
     friend class Rigidbody;
     void build();
     void teardown();
@@ -53,23 +53,23 @@ private:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f; ///< before the object's scale
-protected:
+  protected:
     btCollisionShape* makeShape(const glm::vec3& scale) const override;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f}; ///< before the object's scale
-protected:
+  protected:
     btCollisionShape* makeShape(const glm::vec3& scale) const override;
 };
 
 /// An endless flat floor through the object's position, facing its local +y.
 /// Cheaper than a box for what every ball rests on; static only.
 class PlaneCollider : public Collider {
-protected:
+  protected:
     btCollisionShape* makeShape(const glm::vec3& scale) const override;
 };
 

@@ -24,7 +24,7 @@ struct Collision {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -60,7 +60,7 @@ public:
     void stopAllRoutines();
     bool hasRoutines() const { return !m_routines.empty(); }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     void refreshLive();

@@ -35,7 +35,9 @@ Engine& Engine::get() {
     assert(g_engine && "no Engine running");
     return *g_engine;
 }
-bool Engine::exists() { return g_engine != nullptr; }
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
 GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(name);
@@ -51,9 +53,13 @@ void Engine::registerObject(GameObject* o) {
     if (m_building) m_built.push_back(o);
 }
 
-void Engine::wake(Component* c) { c->refreshLive(); }
+void Engine::wake(Component* c) {
+    c->refreshLive();
+}
 
-void Engine::queueStart(Component* c) { m_pendingStart.push_back(Ref<Component>(c)); }
+void Engine::queueStart(Component* c) {
+    m_pendingStart.push_back(Ref<Component>(c));
+}
 
 void Engine::endBuild(GameObject*) {
     assert(m_building > 0);
@@ -61,7 +67,8 @@ void Engine::endBuild(GameObject*) {
     std::vector<GameObject*> built;
     built.swap(m_built);
     for (GameObject* o : built)
-        for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->refreshLive();
+        for (size_t i = 0; i < o->components().size(); ++i)
+            o->components()[i]->refreshLive();
 }
 
 void Engine::destroy(GameObject* obj) {
@@ -72,7 +79,8 @@ void Engine::destroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->m_destroying = true;
-        for (GameObject* ch : o->children()) stack.push_back(ch);
+        for (GameObject* ch : o->children())
+            stack.push_back(ch);
     }
 }
 
@@ -86,8 +94,12 @@ GameObject* Engine::find(const std::string& name) const {
     return nullptr;
 }
 
-void Engine::registerTemplate(const std::string& name, TemplateBuilder b) { m_templates[name] = std::move(b); }
-bool Engine::hasTemplate(const std::string& name) const { return m_templates.count(name) != 0; }
+void Engine::registerTemplate(const std::string& name, TemplateBuilder b) {
+    m_templates[name] = std::move(b);
+}
+bool Engine::hasTemplate(const std::string& name) const {
+    return m_templates.count(name) != 0;
+}
 
 GameObject* Engine::instantiate(const std::string& name, const glm::vec3& pos, const glm::quat& rot) {
     auto it = m_templates.find(name);
@@ -102,9 +114,13 @@ GameObject* Engine::instantiate(const std::string& name, const glm::vec3& pos, c
     return root;
 }
 
-void Engine::registerScene(int index, SceneBuilder b) { m_scenes[index] = std::move(b); }
+void Engine::registerScene(int index, SceneBuilder b) {
+    m_scenes[index] = std::move(b);
+}
 
-void Engine::loadScene(int index) { m_pendingScene = index; }
+void Engine::loadScene(int index) {
+    m_pendingScene = index;
+}
 
 void Engine::loadSceneNow(int index) {
     clearScene(true);
@@ -123,21 +139,25 @@ void Engine::clearScene(bool keepPersistent) {
     std::vector<GameObject*> roots;
     for (GameObject* o : m_order)
         if (!o->parent() && !(keepPersistent && o->m_keepOnLoad)) roots.push_back(o);
-    for (GameObject* r : roots) destroy(r);
+    for (GameObject* r : roots)
+        destroy(r);
     std::vector<GameObject*> pending;
     pending.swap(m_pendingDestroy);
-    for (GameObject* o : pending) destroyNow(o);
+    for (GameObject* o : pending)
+        destroyNow(o);
 }
 
 void Engine::destroyNow(GameObject* o) {
     // Children first, so each component leaves while its parent is whole.
-    while (!o->children().empty()) destroyNow(o->children().back());
+    while (!o->children().empty())
+        destroyNow(o->children().back());
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
         c->stopAllRoutines();
         c->refreshLive();
     }
-    for (size_t i = 0; i < o->components().size(); ++i) o->components()[i]->onDestroy();
+    for (size_t i = 0; i < o->components().size(); ++i)
+        o->components()[i]->onDestroy();
     if (o->parent()) std::erase(o->m_parent->m_children, o);
     o->m_parent = nullptr;
     std::erase(m_order, o);
@@ -247,7 +267,8 @@ void Engine::frame(float realDt) {
     // Edges and movement belong to one frame only.
     m_nextInput.mouseDown = m_nextInput.mouseUp = false;
     m_nextInput.mouseDelta = glm::vec2(0.0f);
-    for (bool& k : m_nextInput.keyDown) k = false;
+    for (bool& k : m_nextInput.keyDown)
+        k = false;
     m_nextInput.touches.clear();
     runStarts();
     runPhysics();

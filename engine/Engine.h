@@ -38,7 +38,7 @@ using SceneBuilder = std::function<void()>;
 using TemplateBuilder = std::function<GameObject*()>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -68,7 +68,8 @@ public:
         std::vector<T*> out;
         for (GameObject* o : m_order)
             if (o->activeInHierarchy())
-                for (T* c : o->getComponents<T>()) out.push_back(c);
+                for (T* c : o->getComponents<T>())
+                    out.push_back(c);
         return out;
     }
     GameObject* find(const std::string& name) const;
@@ -113,7 +114,7 @@ public:
     void wake(Component* c);
     void queueStart(Component* c);
 
-private:
+  private:
     void runStarts();
     void runPhysics();
     void runPointer();
@@ -143,6 +144,8 @@ private:
 };
 
 /// Shorthand used by game code.
-inline Engine& engine() { return Engine::get(); }
+inline Engine& engine() {
+    return Engine::get();
+}
 
 } // namespace eng

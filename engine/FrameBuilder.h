@@ -5,7 +5,7 @@
 namespace eng {
 
 class FrameBuilder {
-public:
+  public:
     static void build(RenderFrame& out);
 };
 

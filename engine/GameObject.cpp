@@ -12,7 +12,8 @@ GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go first, newest last, while the object is still whole.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -62,7 +63,8 @@ void GameObject::setParent(GameObject* p, bool keepWorldPose) {
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->m_parent) o = o->m_parent;
+    while (o->m_parent)
+        o = o->m_parent;
     return o;
 }
 
@@ -76,7 +78,8 @@ GameObject* GameObject::findChild(const std::string& name) const {
 
 void GameObject::touchPose() {
     ++m_poseVersion;
-    for (GameObject* ch : m_children) ch->touchPose();
+    for (GameObject* ch : m_children)
+        ch->touchPose();
 }
 
 void GameObject::setLocalPosition(const glm::vec3& p) {
@@ -101,12 +104,18 @@ glm::mat4 GameObject::localToWorld() const {
 glm::vec3 GameObject::position() const {
     return m_parent ? glm::vec3(m_parent->localToWorld() * glm::vec4(m_localPos, 1.0f)) : m_localPos;
 }
-glm::quat GameObject::rotation() const { return m_parent ? m_parent->rotation() * m_localRot : m_localRot; }
-glm::vec3 GameObject::lossyScale() const { return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale; }
+glm::quat GameObject::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRot : m_localRot;
+}
+glm::vec3 GameObject::lossyScale() const {
+    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+}
 
 void GameObject::setPosition(const glm::vec3& p) {
-    if (m_parent) m_localPos = glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(p, 1.0f));
-    else m_localPos = p;
+    if (m_parent)
+        m_localPos = glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(p, 1.0f));
+    else
+        m_localPos = p;
     touchPose();
 }
 void GameObject::setRotation(const glm::quat& q) {

@@ -16,7 +16,7 @@ class Component;
 class Engine;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -92,15 +92,17 @@ public:
             if (T* p = ch->getComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
     }
-    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : m_components)
             if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
-        for (GameObject* ch : m_children) ch->getComponentsInChildren<T>(out, includeInactive);
+        for (GameObject* ch : m_children)
+            ch->getComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-private:
+  private:
     friend class Engine;
     void attach(std::unique_ptr<Component> c);
     void touchPose();

@@ -13,9 +13,15 @@ float Gui::horizontalSlider(const GuiRect& r, float value, float lo, float hi) {
 bool Gui::button(const GuiRect& r, const std::string& label, const std::string& texture) {
     return g_backend->button(r, label, texture, g_skin);
 }
-void Gui::setSkin(const GuiSkin* skin) { g_skin = skin; }
-void Gui::setBackend(GuiBackend* b) { g_backend = b ? b : &g_headless; }
-GuiBackend* Gui::backend() { return g_backend; }
+void Gui::setSkin(const GuiSkin* skin) {
+    g_skin = skin;
+}
+void Gui::setBackend(GuiBackend* b) {
+    g_backend = b ? b : &g_headless;
+}
+GuiBackend* Gui::backend() {
+    return g_backend;
+}
 
 float HeadlessGui::horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) {
     GuiCall c;

@@ -34,12 +34,13 @@ struct GuiCall {
 
 /// Backend for the immediate-mode calls of one frame.
 class GuiBackend {
-public:
+  public:
     virtual ~GuiBackend() = default;
     virtual void beginFrame() {}
     virtual void endFrame() {}
     /// Returns the (possibly user-changed) slider value.
-    virtual float horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) = 0;
+    virtual float horizontalSlider(const GuiRect& r, float value, float lo, float hi,
+                                   const GuiSkin* skin) = 0;
     /// Returns true when the button was clicked this frame.
     virtual bool button(const GuiRect& r, const std::string& label, const std::string& texture,
                         const GuiSkin* skin) = 0;
@@ -47,7 +48,7 @@ public:
 
 /// Static front door that game code calls during onGUI.
 class Gui {
-public:
+  public:
     static float horizontalSlider(const GuiRect& r, float value, float lo, float hi);
     static bool button(const GuiRect& r, const std::string& label, const std::string& texture = {});
     /// Skin used by later calls in this pass (nullptr: the default skin).
@@ -58,16 +59,16 @@ public:
 
 /// Headless GUI: records every call; a test scripts the user's answers.
 class HeadlessGui : public GuiBackend {
-public:
+  public:
     float horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) override;
     bool button(const GuiRect& r, const std::string& label, const std::string& texture,
                 const GuiSkin* skin) override;
     void beginFrame() override { calls.clear(); }
 
-    std::vector<GuiCall> calls;    ///< calls of the current frame
-    bool hasSliderValue = false;   ///< next slider returns sliderValue
+    std::vector<GuiCall> calls;  ///< calls of the current frame
+    bool hasSliderValue = false; ///< next slider returns sliderValue
     float sliderValue = 0;
-    bool pressNextButton = false;  ///< next button call returns true once
+    bool pressNextButton = false; ///< next button call returns true once
 };
 
 } // namespace eng

@@ -9,23 +9,45 @@ RuntimePlatform g_platform = RuntimePlatform::Desktop;
 const Touch g_noTouch{};
 } // namespace
 
-bool Input::getMouseButtonDown(int b) { return b == 0 && g_frame.mouseDown; }
-bool Input::getMouseButton(int b) { return b == 0 && g_frame.mouseHeld; }
-bool Input::getMouseButtonUp(int b) { return b == 0 && g_frame.mouseUp; }
-glm::vec2 Input::mousePosition() { return g_frame.mousePosition; }
+bool Input::getMouseButtonDown(int b) {
+    return b == 0 && g_frame.mouseDown;
+}
+bool Input::getMouseButton(int b) {
+    return b == 0 && g_frame.mouseHeld;
+}
+bool Input::getMouseButtonUp(int b) {
+    return b == 0 && g_frame.mouseUp;
+}
+glm::vec2 Input::mousePosition() {
+    return g_frame.mousePosition;
+}
 float Input::getAxis(const char* name) {
     if (!std::strcmp(name, "Mouse X")) return g_frame.mouseDelta.x * 0.1f;
     if (!std::strcmp(name, "Mouse Y")) return g_frame.mouseDelta.y * 0.1f;
     return 0;
 }
-int Input::touchCount() { return int(g_frame.touches.size()); }
+int Input::touchCount() {
+    return int(g_frame.touches.size());
+}
 const Touch& Input::getTouch(int i) {
     return i >= 0 && i < touchCount() ? g_frame.touches[size_t(i)] : g_noTouch;
 }
-bool Input::getKeyDown(Key k) { return g_frame.keyDown[int(k)]; }
-bool Input::getKey(Key k) { return g_frame.keyHeld[int(k)]; }
-RuntimePlatform Input::platform() { return g_platform; }
-void Input::setPlatform(RuntimePlatform p) { g_platform = p; }
-void Input::setFrame(const InputFrame& f) { g_frame = f; }
-const InputFrame& Input::frame() { return g_frame; }
+bool Input::getKeyDown(Key k) {
+    return g_frame.keyDown[int(k)];
+}
+bool Input::getKey(Key k) {
+    return g_frame.keyHeld[int(k)];
+}
+RuntimePlatform Input::platform() {
+    return g_platform;
+}
+void Input::setPlatform(RuntimePlatform p) {
+    g_platform = p;
+}
+void Input::setFrame(const InputFrame& f) {
+    g_frame = f;
+}
+const InputFrame& Input::frame() {
+    return g_frame;
+}
 } // namespace eng

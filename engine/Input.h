@@ -25,11 +25,11 @@ enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Count };
 /// Raw state of one frame. Positions are pixels with the origin at the
 /// bottom-left of the window (GUI rectangles use the top-left instead).
 struct InputFrame {
-    bool mouseHeld = false;          ///< primary button is down
-    bool mouseDown = false;          ///< went down this frame
-    bool mouseUp = false;            ///< went up this frame
-    glm::vec2 mousePosition{0.0f};   ///< pixels, origin bottom-left
-    glm::vec2 mouseDelta{0.0f};      ///< pixels moved this frame
+    bool mouseHeld = false;        ///< primary button is down
+    bool mouseDown = false;        ///< went down this frame
+    bool mouseUp = false;          ///< went up this frame
+    glm::vec2 mousePosition{0.0f}; ///< pixels, origin bottom-left
+    glm::vec2 mouseDelta{0.0f};    ///< pixels moved this frame
     std::vector<Touch> touches;
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool keyDown[static_cast<int>(Key::Count)] = {};
@@ -38,7 +38,7 @@ struct InputFrame {
 
 /// Read-only view of the current frame's input for game code.
 class Input {
-public:
+  public:
     /// Primary button (0) down this frame / held / released this frame.
     static bool getMouseButtonDown(int button);
     static bool getMouseButton(int button);

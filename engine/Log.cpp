@@ -26,23 +26,36 @@ std::vector<Log::Capture*>& captures() {
 }
 const char* tag(LogLevel l) {
     switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    default: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    default:
+        return "error";
     }
 }
 } // namespace
 
 void Log::write(LogLevel l, const std::string& line) {
-    for (Capture* c : captures()) c->m_lines.push_back(line);
+    for (Capture* c : captures())
+        c->m_lines.push_back(line);
     if (l >= level() && level() != LogLevel::Off) std::fprintf(stderr, "[%s] %s\n", tag(l), line.c_str());
 }
-void Log::setStderrLevel(LogLevel l) { level() = l; }
-LogLevel Log::stderrLevel() { return level(); }
+void Log::setStderrLevel(LogLevel l) {
+    level() = l;
+}
+LogLevel Log::stderrLevel() {
+    return level();
+}
 
-Log::Capture::Capture() { captures().push_back(this); }
-Log::Capture::~Capture() { std::erase(captures(), this); }
+Log::Capture::Capture() {
+    captures().push_back(this);
+}
+Log::Capture::~Capture() {
+    std::erase(captures(), this);
+}
 bool Log::Capture::contains(const std::string& line) const {
     return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
 }

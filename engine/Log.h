@@ -10,7 +10,7 @@ namespace eng {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 class Log {
-public:
+  public:
     static void write(LogLevel level, const std::string& line);
     static void info(const std::string& line) { write(LogLevel::Info, line); }
     static void warn(const std::string& line) { write(LogLevel::Warning, line); }
@@ -21,7 +21,7 @@ public:
 
     /// Collects lines while alive.
     class Capture {
-    public:
+      public:
         Capture();
         ~Capture();
         Capture(const Capture&) = delete;
@@ -31,7 +31,7 @@ public:
         int count(const std::string& line) const;
         void clear() { m_lines.clear(); }
 
-    private:
+      private:
         friend class Log;
         std::vector<std::string> m_lines;
     };

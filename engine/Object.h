@@ -14,7 +14,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     /// The live object with this id, or nullptr once it has been destroyed.
     static Object* resolve(ObjectId id);
 
-private:
+  private:
     ObjectId m_id;
 };
 

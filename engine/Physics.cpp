@@ -14,7 +14,9 @@ namespace {
 // close count as touching.
 constexpr btScalar kTouchDistance = btScalar(1e-5);
 
-Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+Collider* colliderOf(const btCollisionObject* o) {
+    return static_cast<Collider*>(o->getUserPointer());
+}
 
 bool passes(const btCollisionObject* o, LayerMask mask, bool hitTriggers) {
     Collider* c = colliderOf(o);
@@ -53,8 +55,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() >= 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject()
-                                                                         : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
         Collider* c = colliderOf(other);
         if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
@@ -87,8 +89,9 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
         return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, true);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         float d = float(r.m_hitFraction) * length;
         auto it = hits.find(r.m_hitCollisionObject);
         if (it == hits.end() || d < it->second.distance)
@@ -129,19 +132,25 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::add(Collider* c) {
     m_colliders.push_back(c);
     btCollisionObject* o = c->bulletObject();
-    if (auto* rb = btRigidBody::upcast(o)) m_impl->world.addRigidBody(rb);
-    else m_impl->world.addCollisionObject(o);
+    if (auto* rb = btRigidBody::upcast(o))
+        m_impl->world.addRigidBody(rb);
+    else
+        m_impl->world.addCollisionObject(o);
 }
 
 void PhysicsWorld::remove(Collider* c) {
     std::erase(m_colliders, c);
     btCollisionObject* o = c->bulletObject();
     if (!o) return;
-    if (auto* rb = btRigidBody::upcast(o)) m_impl->world.removeRigidBody(rb);
-    else m_impl->world.removeCollisionObject(o);
+    if (auto* rb = btRigidBody::upcast(o))
+        m_impl->world.removeRigidBody(rb);
+    else
+        m_impl->world.removeCollisionObject(o);
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(m_impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return toGlm(m_impl->world.getGravity());
+}
 
 void PhysicsWorld::syncTransforms() {
     for (Collider* c : m_colliders) {
@@ -214,8 +223,10 @@ void PhysicsWorld::dispatchContacts() {
             for (size_t i = 0; i < self->components().size(); ++i) {
                 Component* comp = self->components()[i].get();
                 if (!comp->isActiveAndEnabled() || !keep) continue;
-                if (trigger) comp->onTriggerEnter(other);
-                else comp->onCollisionEnter(Collision{other->gameObject(), other, c.point, normal});
+                if (trigger)
+                    comp->onTriggerEnter(other);
+                else
+                    comp->onCollisionEnter(Collision{other->gameObject(), other, c.point, normal});
             }
         };
         deliver(ga, b, c.normal);
@@ -234,8 +245,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, floa
     return cb.found;
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir,
-                                                   float maxDistance, LayerMask mask) {
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& dir, float maxDistance, LayerMask mask) {
     if (glm::dot(dir, dir) <= 0 || maxDistance <= 0) return std::nullopt;
     glm::vec3 d = glm::normalize(dir);
     std::vector<Collider*> skip = overlapSphere(origin, radius, mask);
@@ -248,8 +259,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
                    float(cb.m_closestHitFraction) * maxDistance);
 }
 
-std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& dir,
-                                                    float maxDistance, LayerMask mask) {
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& dir, float maxDistance, LayerMask mask) {
     std::vector<RaycastHit> out;
     if (glm::dot(dir, dir) <= 0 || maxDistance <= 0) return out;
     syncTransforms();
@@ -257,11 +268,13 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, flo
     btSphereShape shape(radius);
     AllSweep cb(mask, maxDistance);
     m_impl->world.convexSweepTest(&shape, sphereAt(origin), sphereAt(origin + d * maxDistance), cb);
-    for (auto& [o, h] : cb.hits) out.push_back(h);
+    for (auto& [o, h] : cb.hits)
+        out.push_back(h);
     // Bullet does not always report what the sphere starts inside; those are
     // hits at distance 0 all the same.
     for (Collider* c : overlapSphere(origin, radius, mask)) {
-        bool known = std::any_of(out.begin(), out.end(), [c](const RaycastHit& h) { return h.collider == c; });
+        bool known =
+            std::any_of(out.begin(), out.end(), [c](const RaycastHit& h) { return h.collider == c; });
         if (known) continue;
         RaycastHit h;
         h.point = origin;
@@ -270,12 +283,13 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, flo
         h.gameObject = c->gameObject();
         out.push_back(h);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                                                LayerMask mask, bool hitTriggers) {
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& dir,
+                                                float maxDistance, LayerMask mask, bool hitTriggers) {
     if (glm::dot(dir, dir) <= 0 || maxDistance <= 0) return std::nullopt;
     syncTransforms();
     glm::vec3 d = glm::normalize(dir);
@@ -287,10 +301,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                    float(cb.m_closestHitFraction) * maxDistance);
 }
 
-std::optional<RaycastHit> Physics::sphereCast(const glm::vec3& o, float r, const glm::vec3& d, float m, LayerMask k) {
+std::optional<RaycastHit> Physics::sphereCast(const glm::vec3& o, float r, const glm::vec3& d, float m,
+                                              LayerMask k) {
     return engine().physics().sphereCast(o, r, d, m, k);
 }
-std::vector<RaycastHit> Physics::sphereCastAll(const glm::vec3& o, float r, const glm::vec3& d, float m, LayerMask k) {
+std::vector<RaycastHit> Physics::sphereCastAll(const glm::vec3& o, float r, const glm::vec3& d, float m,
+                                               LayerMask k) {
     return engine().physics().sphereCastAll(o, r, d, m, k);
 }
 std::optional<RaycastHit> Physics::raycast(const glm::vec3& o, const glm::vec3& d, float m, LayerMask k) {

@@ -38,7 +38,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
 
@@ -72,7 +72,7 @@ public:
     struct Impl;
     Impl& impl() { return *m_impl; }
 
-private:
+  private:
     void recordContacts();
     std::unique_ptr<Impl> m_impl;
     std::vector<Collider*> m_colliders;
@@ -87,7 +87,7 @@ private:
 
 /// Front door for game code.
 class Physics {
-public:
+  public:
     static std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir,
                                                 float maxDistance, LayerMask mask);
     static std::vector<RaycastHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& dir,

@@ -16,7 +16,9 @@ std::uint64_t next() {
 }
 } // namespace
 
-void Random::seed(std::uint64_t s) { state() = s; }
+void Random::seed(std::uint64_t s) {
+    state() = s;
+}
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -24,7 +26,8 @@ int Random::range(int lo, int hi) {
     // Rejection keeps every value equally likely.
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
-    do r = next();
+    do
+        r = next();
     while (r >= limit);
     return int(std::int64_t(lo) + std::int64_t(r % span));
 }

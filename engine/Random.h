@@ -5,7 +5,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t s);
     /// Uniform integer in [lo, hi); lo when the range is empty.
     static int range(int lo, int hi);

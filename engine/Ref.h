@@ -9,7 +9,7 @@
 namespace eng {
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -43,7 +43,7 @@ public:
         m_ptr = nullptr;
     }
 
-private:
+  private:
     ObjectId m_id;
     T* m_ptr = nullptr;
 };

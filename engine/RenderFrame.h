@@ -24,17 +24,17 @@ using ImagePtr = std::shared_ptr<Image>;
 enum class MeshShape { Sphere, Box, Cylinder, CylinderZ, Disc };
 
 struct Material {
-    glm::vec4 color{1.0f};        ///< multiplied with the texture
-    std::string texture;          ///< name in the texture registry; empty: none
-    float specular = 0.2f;        ///< 0 dull felt .. 1 glossy ball
+    glm::vec4 color{1.0f}; ///< multiplied with the texture
+    std::string texture;   ///< name in the texture registry; empty: none
+    float specular = 0.2f; ///< 0 dull felt .. 1 glossy ball
     float shininess = 32.0f;
     bool unlit = false;
-    bool castsShadow = false;     ///< balls: a soft contact shadow on the bed
+    bool castsShadow = false; ///< balls: a soft contact shadow on the bed
 };
 
 struct MeshDraw {
     MeshShape shape = MeshShape::Box;
-    glm::mat4 model{1.0f};        ///< world transform including size
+    glm::mat4 model{1.0f}; ///< world transform including size
     Material material;
 };
 
@@ -49,21 +49,21 @@ struct QuadDraw {
     float x = 0, y = 0, width = 0, height = 0;
     std::string texture;
     glm::vec4 tint{1.0f};
-    int depth = 0;                ///< larger draws later (on top)
+    int depth = 0; ///< larger draws later (on top)
 };
 
 /// Screen text; pixels with the origin at the bottom-left, anchor at x,y.
 struct TextDraw {
     std::string text;
     float x = 0, y = 0;
-    float size = 32.0f;           ///< pixel height
+    float size = 32.0f; ///< pixel height
     glm::vec4 color{1.0f};
     enum class Align { Left, Center, Right } align = Align::Center;
     int depth = 0;
 };
 
 struct RenderFrame {
-    int width = 1280, height = 720;        ///< framebuffer pixels
+    int width = 1280, height = 720; ///< framebuffer pixels
     glm::mat4 view{1.0f}, projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::vec4 clearColor{0.05f, 0.06f, 0.08f, 1.0f};
@@ -74,7 +74,7 @@ struct RenderFrame {
     glm::vec4 fogColor{0.05f, 0.06f, 0.08f, 1.0f};
     float fogDensity = 0.08f;
     bool bloom = false;
-    int quality = 2;                       ///< 0 low, 1 medium, 2 high
+    int quality = 2; ///< 0 low, 1 medium, 2 high
     std::vector<MeshDraw> meshes;
     std::vector<LineDraw> lines;
     std::vector<QuadDraw> quads;
@@ -83,7 +83,7 @@ struct RenderFrame {
 
 /// Named pictures shared by content and renderer ("GUI/GUI_ball01", "felt", ...).
 class Textures {
-public:
+  public:
     static void put(const std::string& name, ImagePtr img);
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);

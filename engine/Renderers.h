@@ -12,17 +12,17 @@ namespace eng {
 
 /// A built-in mesh at the object's transform, scaled by size.
 class MeshRenderer : public Component {
-public:
+  public:
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.0f};
-    glm::vec3 offset{0.0f};           ///< local offset of the mesh centre
+    glm::vec3 offset{0.0f}; ///< local offset of the mesh centre
     glm::quat localRotation{1, 0, 0, 0};
     Material material;
 };
 
 /// A polyline in world space (guide lines).
 class LineRenderer : public Component {
-public:
+  public:
     std::vector<glm::vec3> positions;
     glm::vec4 startColor{1.0f}, endColor{1.0f};
     float startWidth = 0.01f, endWidth = 0.01f;
@@ -33,7 +33,9 @@ public:
     void setPosition(int i, const glm::vec3& p) {
         if (i >= 0 && i < positionCount()) positions[size_t(i)] = p;
     }
-    glm::vec3 getPosition(int i) const { return i >= 0 && i < positionCount() ? positions[size_t(i)] : glm::vec3(0); }
+    glm::vec3 getPosition(int i) const {
+        return i >= 0 && i < positionCount() ? positions[size_t(i)] : glm::vec3(0);
+    }
     void setColors(const glm::vec4& a, const glm::vec4& b) {
         startColor = a;
         endColor = b;
@@ -48,7 +50,7 @@ public:
 /// the screen, sized by its x, y scale as a fraction of the screen, plus a
 /// pixel inset (x, y offset, width, height).
 class ScreenQuad : public Component {
-public:
+  public:
     std::string texture;
     glm::vec4 color{0.5f, 0.5f, 0.5f, 0.5f}; ///< 0.5 is neutral, as tints go
     float insetX = 0, insetY = 0, insetWidth = 0, insetHeight = 0;
@@ -61,7 +63,7 @@ public:
 
 /// Screen text at the object's x, y as a fraction of the screen plus a pixel offset.
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     glm::vec4 color{1.0f};
     float fontSize = 32.0f;
@@ -72,16 +74,16 @@ public:
 
 /// Bloom post-process switch, looked up by its type name "FastBloom".
 class FastBloom : public Component {
-public:
+  public:
     float intensity = 0.6f;
     float threshold = 0.75f;
 };
 
 /// Global look settings read by the renderer.
 class RenderSettings {
-public:
+  public:
     static bool fog;
-    static int qualityLevel;   ///< 0..2
+    static int qualityLevel; ///< 0..2
     static void setQualityLevel(int q) { qualityLevel = q < 0 ? 0 : (q > 2 ? 2 : q); }
 };
 

@@ -11,7 +11,9 @@ constexpr btScalar kSleepLinear = btScalar(0.004);
 constexpr btScalar kSleepAngular = btScalar(0.04);
 } // namespace
 
-btRigidBody* Rigidbody::body() const { return m_body; }
+btRigidBody* Rigidbody::body() const {
+    return m_body;
+}
 
 void Rigidbody::onEnable() {
     // A collider that woke first is static; rebuild it as this body's shape.
@@ -81,7 +83,9 @@ void Rigidbody::setUseGravity(bool g) {
     }
 }
 
-glm::vec3 Rigidbody::velocity() const { return m_body ? toGlm(m_body->getLinearVelocity()) : m_velocity; }
+glm::vec3 Rigidbody::velocity() const {
+    return m_body ? toGlm(m_body->getLinearVelocity()) : m_velocity;
+}
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
     m_velocity = v;
@@ -91,7 +95,9 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
     }
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return m_body ? toGlm(m_body->getAngularVelocity()) : m_angular; }
+glm::vec3 Rigidbody::angularVelocity() const {
+    return m_body ? toGlm(m_body->getAngularVelocity()) : m_angular;
+}
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     m_angular = w;

@@ -12,7 +12,7 @@ namespace eng {
 class Collider;
 
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.0f;
@@ -43,7 +43,7 @@ public:
     void attachBody(btRigidBody* b);
     void detachBody();
 
-private:
+  private:
     void applySettings(btRigidBody* b) const;
     btRigidBody* m_body = nullptr;
     bool m_kinematic = false;

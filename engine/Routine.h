@@ -10,10 +10,10 @@
 namespace eng {
 
 class Routine {
-public:
+  public:
     struct promise_type {
-        double wakeTime = 0;     ///< game time at which it may go on
-        long long minFrame = 0;  ///< earliest frame it may go on in
+        double wakeTime = 0;    ///< game time at which it may go on
+        long long minFrame = 0; ///< earliest frame it may go on in
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -41,7 +41,7 @@ public:
         if (!done()) m_h.resume();
     }
 
-private:
+  private:
     void destroy() {
         if (m_h) m_h.destroy();
         m_h = {};
@@ -56,8 +56,12 @@ struct WaitSeconds {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitSeconds seconds(float s) { return WaitSeconds{s}; }
+inline WaitSeconds seconds(float s) {
+    return WaitSeconds{s};
+}
 /// Waits until the next frame.
-inline WaitSeconds nextFrame() { return WaitSeconds{0.0f}; }
+inline WaitSeconds nextFrame() {
+    return WaitSeconds{0.0f};
+}
 
 } // namespace eng

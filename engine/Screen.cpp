@@ -21,17 +21,29 @@ bool Screen::autorotateToPortraitUpsideDown = false;
 bool Screen::autorotateToLandscapeLeft = true;
 bool Screen::autorotateToLandscapeRight = true;
 
-int Screen::width() { return g_w; }
-int Screen::height() { return g_h; }
+int Screen::width() {
+    return g_w;
+}
+int Screen::height() {
+    return g_h;
+}
 void Screen::setSize(int w, int h) {
     g_w = w > 0 ? w : 1;
     g_h = h > 0 ? h : 1;
 }
-ScreenOrientation Screen::orientation() { return g_orientation; }
-void Screen::setOrientation(ScreenOrientation o) { g_orientation = o; }
+ScreenOrientation Screen::orientation() {
+    return g_orientation;
+}
+void Screen::setOrientation(ScreenOrientation o) {
+    g_orientation = o;
+}
 
-int Application::targetFrameRate() { return g_fps; }
-void Application::setTargetFrameRate(int fps) { g_fps = fps; }
+int Application::targetFrameRate() {
+    return g_fps;
+}
+void Application::setTargetFrameRate(int fps) {
+    g_fps = fps;
+}
 
 bool Application::openURL(const std::string& url) {
     if (url.rfind("https://", 0) != 0) {
@@ -53,7 +65,13 @@ bool Application::openURL(const std::string& url) {
     }
     return true;
 }
-void Application::quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::clearQuit() { g_quit = false; }
+void Application::quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::clearQuit() {
+    g_quit = false;
+}
 } // namespace eng

@@ -7,7 +7,7 @@ namespace eng {
 enum class ScreenOrientation { Portrait = 0, LandscapeLeft = 1, LandscapeRight = 2, AutoRotation = 3 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     /// Set by the window backend (and tests).
@@ -19,7 +19,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
     /// Opens an https address with the desktop's opener, never through a shell.

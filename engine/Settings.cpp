@@ -7,12 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
-#include <fcntl.h>
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -108,8 +108,10 @@ void save(Store& s) {
     j["version"] = 1;
     j["ints"] = nlohmann::json::object();
     j["floats"] = nlohmann::json::object();
-    for (auto& [k, v] : s.ints) j["ints"][k] = v;
-    for (auto& [k, v] : s.floats) j["floats"][k] = v;
+    for (auto& [k, v] : s.ints)
+        j["ints"][k] = v;
+    for (auto& [k, v] : s.floats)
+        j["floats"][k] = v;
     std::error_code ec;
     fs::path target(s.path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -166,10 +168,15 @@ void Settings::openInMemory() {
 std::string Settings::defaultPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    if (xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.config";
-    else base = ".";
+    if (xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        base = ".";
     return base + "/baizen/settings.json";
 }
-const std::string& Settings::path() { return ready().path; }
+const std::string& Settings::path() {
+    return ready().path;
+}
 } // namespace eng

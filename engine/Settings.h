@@ -8,7 +8,7 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     static int getInt(const std::string& key, int def = 0);
     static float getFloat(const std::string& key, float def = 0.0f);
     static void setInt(const std::string& key, int v);

@@ -10,11 +10,17 @@ std::map<std::string, ImagePtr>& registry() {
 }
 } // namespace
 
-void Textures::put(const std::string& name, ImagePtr img) { registry()[name] = std::move(img); }
+void Textures::put(const std::string& name, ImagePtr img) {
+    registry()[name] = std::move(img);
+}
 ImagePtr Textures::get(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? nullptr : it->second;
 }
-bool Textures::has(const std::string& name) { return registry().count(name) != 0; }
-void Textures::clear() { registry().clear(); }
+bool Textures::has(const std::string& name) {
+    return registry().count(name) != 0;
+}
+void Textures::clear() {
+    registry().clear();
+}
 } // namespace eng

@@ -14,14 +14,30 @@ Clock& clock() {
 }
 } // namespace
 
-float Time::deltaTime() { return clock().inFixed ? clock().fixedDt : clock().dt; }
-float Time::fixedDeltaTime() { return clock().fixedDt; }
-double Time::time() { return clock().time; }
-double Time::realtimeSinceStartup() { return clock().real; }
-float Time::unscaledDeltaTime() { return clock().unscaledDt; }
-float Time::timeScale() { return clock().scale; }
-void Time::setTimeScale(float s) { clock().scale = s < 0 ? 0 : s; }
-long long Time::frameCount() { return clock().frames; }
+float Time::deltaTime() {
+    return clock().inFixed ? clock().fixedDt : clock().dt;
+}
+float Time::fixedDeltaTime() {
+    return clock().fixedDt;
+}
+double Time::time() {
+    return clock().time;
+}
+double Time::realtimeSinceStartup() {
+    return clock().real;
+}
+float Time::unscaledDeltaTime() {
+    return clock().unscaledDt;
+}
+float Time::timeScale() {
+    return clock().scale;
+}
+void Time::setTimeScale(float s) {
+    clock().scale = s < 0 ? 0 : s;
+}
+long long Time::frameCount() {
+    return clock().frames;
+}
 
 void Time::beginFrame(float realDt) {
     Clock& c = clock();
@@ -36,6 +52,10 @@ void Time::reset() {
     clock() = Clock{};
     clock().fixedDt = fixed;
 }
-void Time::setInFixedStep(bool inStep) { clock().inFixed = inStep; }
-void Time::setFixedDeltaTime(float dt) { clock().fixedDt = dt; }
+void Time::setInFixedStep(bool inStep) {
+    clock().inFixed = inStep;
+}
+void Time::setFixedDeltaTime(float dt) {
+    clock().fixedDt = dt;
+}
 } // namespace eng

@@ -4,7 +4,7 @@
 namespace eng {
 
 class Time {
-public:
+  public:
     /// Scaled duration of the current frame in seconds.
     static float deltaTime();
     /// Duration of one physics step (fixed).

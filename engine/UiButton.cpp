@@ -47,10 +47,14 @@ bool UiButton::hitTest(const glm::vec2& p) const {
 
 void UiButton::handlePointer() {
     glm::vec2 p;
-    if (Input::getMouseButtonDown(0)) press(Input::mousePosition());
-    else if (beganTouch(p)) press(p);
-    if (Input::getMouseButtonUp(0)) release(Input::mousePosition());
-    else if (endedTouch(p)) release(p);
+    if (Input::getMouseButtonDown(0))
+        press(Input::mousePosition());
+    else if (beganTouch(p))
+        press(p);
+    if (Input::getMouseButtonUp(0))
+        release(Input::mousePosition());
+    else if (endedTouch(p))
+        release(p);
 }
 
 UiButton* UiButton::topmostAt(const glm::vec2& p) {
@@ -62,7 +66,9 @@ UiButton* UiButton::topmostAt(const glm::vec2& p) {
     return best;
 }
 
-void UiButton::press(const glm::vec2& p) { g_pressed = topmostAt(p); }
+void UiButton::press(const glm::vec2& p) {
+    g_pressed = topmostAt(p);
+}
 
 void UiButton::release(const glm::vec2& p) {
     UiButton* pressed = g_pressed.get();

@@ -24,7 +24,7 @@
 namespace eng {
 
 class UiButton : public Component {
-public:
+  public:
     using Action = std::function<void()>;
 
     std::string label;
@@ -60,7 +60,7 @@ public:
     /// The topmost live button under a screen point, or nullptr.
     static UiButton* topmostAt(const glm::vec2& p);
 
-private:
+  private:
     static void press(const glm::vec2& p);
     static void release(const glm::vec2& p);
     static bool beganTouch(glm::vec2& p);

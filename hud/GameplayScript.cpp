@@ -10,7 +10,9 @@
 eng::Ref<GameplayScript> GameplayScript::gameScript;
 float GameplayScript::powerValues = 0;
 
-void GameplayScript::start() { gameScript = this; }
+void GameplayScript::start() {
+    gameScript = this;
+}
 
 void GameplayScript::OnPause(bool isPuase) {
     eng::Time::setTimeScale(isPuase ? kPausedScale : 1.0f);
@@ -27,9 +29,13 @@ void GameplayScript::GameOver() {
     show(LevelFailed, true);
 }
 
-void GameplayScript::OnRestart() { leaveTo(eng::engine().sceneIndex()); }
+void GameplayScript::OnRestart() {
+    leaveTo(eng::engine().sceneIndex());
+}
 
-void GameplayScript::Home() { leaveTo(0); }
+void GameplayScript::Home() {
+    leaveTo(0);
+}
 
 void GameplayScript::OnShot() {
     // Only for the person in turn, and never while the shot before is still

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 
 class GameplayScript : public eng::Component {
-public:
+  public:
     static eng::Ref<GameplayScript> gameScript;
     eng::Ref<eng::GameObject> PausePanel;
     eng::Ref<eng::GameObject> LevelCompletePanel;
@@ -24,7 +24,7 @@ public:
     void OnShot();
     void SliderValues(float) {}
 
-private:
+  private:
     static void show(const eng::Ref<eng::GameObject>& panel, bool shown);
     static void leaveTo(int sceneIndex);
 };

@@ -7,15 +7,23 @@
 
 namespace Baizen {
 
-void PausePanel::onEnable() { BaseGameManager::onButtonPress.add<&PausePanel::onButtonClickCBF>(this); }
+void PausePanel::onEnable() {
+    BaseGameManager::onButtonPress.add<&PausePanel::onButtonClickCBF>(this);
+}
 
-void PausePanel::onDisable() { BaseGameManager::onButtonPress.remove<&PausePanel::onButtonClickCBF>(this); }
+void PausePanel::onDisable() {
+    BaseGameManager::onButtonPress.remove<&PausePanel::onButtonClickCBF>(this);
+}
 
 void PausePanel::onButtonClickCBF(std::string buttonID) {
-    if (buttonID == "AudioToggle") toggleAudio();
-    else if (buttonID == "Pause") togglePause();
-    else if (buttonID == "Restart") leaveTo(eng::engine().sceneIndex());
-    else if (buttonID == "Main Menu") leaveTo(0);
+    if (buttonID == "AudioToggle")
+        toggleAudio();
+    else if (buttonID == "Pause")
+        togglePause();
+    else if (buttonID == "Restart")
+        leaveTo(eng::engine().sceneIndex());
+    else if (buttonID == "Main Menu")
+        leaveTo(0);
 }
 
 void PausePanel::toggleAudio() {
@@ -29,8 +37,10 @@ void PausePanel::toggleAudio() {
 void PausePanel::togglePause() {
     // Only its own two values; the standard-UI pause's tiny scale is left alone.
     const float s = eng::Time::timeScale();
-    if (s == 0.0f) eng::Time::setTimeScale(1.0f);
-    else if (s == 1.0f) eng::Time::setTimeScale(0.0f);
+    if (s == 0.0f)
+        eng::Time::setTimeScale(1.0f);
+    else if (s == 1.0f)
+        eng::Time::setTimeScale(0.0f);
 }
 
 void PausePanel::leaveTo(int sceneIndex) {

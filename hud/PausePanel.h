@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class PausePanel : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> pausePanel;
     float pauseXPos = 1.4f;
     float unapuseXPos = 0.5f;
@@ -22,7 +22,7 @@ public:
     void toggleAudio();
     void togglePause();
 
-private:
+  private:
     static void leaveTo(int sceneIndex);
 };
 

@@ -31,7 +31,8 @@ void PoolIcons::startGame() {
     m_textures.assign(size_t(m_nomBalls), {});
     // The cue ball is counted too, so this looks one number past the last
     // object ball; that entry is never used.
-    for (int i = 0; i < m_nomBalls; ++i) loadIcon(i);
+    for (int i = 0; i < m_nomBalls; ++i)
+        loadIcon(i);
 }
 
 void PoolIcons::enterPocket(PoolBall* ball) {
@@ -39,14 +40,18 @@ void PoolIcons::enterPocket(PoolBall* ball) {
     if (eng::ScreenQuad* q = icon(ball->ballIndex)) q->color = kPocketedTint;
 }
 
-void PoolIcons::onEnterPocket(std::string, PoolBall* ball) { enterPocket(ball); }
+void PoolIcons::onEnterPocket(std::string, PoolBall* ball) {
+    enterPocket(ball);
+}
 
 eng::ScreenQuad* PoolIcons::icon(int n) const {
     if (n < 1 || size_t(n) > m_ballIcons.size()) return nullptr;
     return m_ballIcons[size_t(n - 1)].get();
 }
 
-int PoolIcons::countBalls() { return int(eng::engine().findObjectsOfType<PoolBall>().size()); }
+int PoolIcons::countBalls() {
+    return int(eng::engine().findObjectsOfType<PoolBall>().size());
+}
 
 std::string PoolIcons::textureName(int n) {
     char digits[16];

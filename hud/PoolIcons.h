@@ -14,11 +14,11 @@ class PoolBall;
 class PoolGameScript;
 
 class PoolIcons : public eng::Component {
-public:
+  public:
     static constexpr glm::vec4 kSetUpTint{0.2f, 0.2f, 0.2f, 0.4f};
     static constexpr glm::vec4 kPocketedTint{0.1f, 0.1f, 0.1f, 0.2f};
 
-protected:
+  protected:
     std::vector<eng::Ref<eng::ScreenQuad>> m_ballIcons;
     std::vector<std::string> m_textures;
     int m_playerTurn = 0;
@@ -26,7 +26,7 @@ protected:
     int m_nomBalls = 0;
     eng::Ref<PoolGameScript> m_referee;
 
-public:
+  public:
     // --- engine steps ---
     void start() override { startGame(); }
     void onEnable() override;
@@ -44,11 +44,11 @@ public:
     /// The icon of ball number n (1-based), or nullptr.
     eng::ScreenQuad* icon(int n) const;
 
-protected:
+  protected:
     static int countBalls();
     static std::string textureName(int n);
 
-private:
+  private:
     void loadIcon(int i);
 };
 

@@ -7,7 +7,7 @@
 namespace Baizen {
 
 class PoolIcons8Ball : public PoolIcons {
-public:
+  public:
     static constexpr glm::vec4 kUnknownTint{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr glm::vec4 kGroupTint{0.5f, 0.5f, 0.5f, 1.0f};
 

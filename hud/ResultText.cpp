@@ -4,9 +4,13 @@
 
 namespace Baizen {
 
-void ResultText::onEnable() { BaseGameManager::onGameOver.add<&ResultText::onGameOver>(this); }
+void ResultText::onEnable() {
+    BaseGameManager::onGameOver.add<&ResultText::onGameOver>(this);
+}
 
-void ResultText::onDisable() { BaseGameManager::onGameOver.remove<&ResultText::onGameOver>(this); }
+void ResultText::onDisable() {
+    BaseGameManager::onGameOver.remove<&ResultText::onGameOver>(this);
+}
 
 void ResultText::onGameOver(std::string results) {
     for (const eng::Ref<eng::TextLabel>& r : labels)

@@ -11,7 +11,7 @@
 namespace Baizen {
 
 class ResultText : public eng::Component {
-public:
+  public:
     std::vector<eng::Ref<eng::TextLabel>> labels;
 
     void onEnable() override;

@@ -29,8 +29,10 @@ void ResultsState::onGameOver(std::string) {
 }
 
 void ResultsState::onButtonClickCBF(std::string buttonID) {
-    if (buttonID == "Restart") eng::engine().loadScene(eng::engine().sceneIndex());
-    else if (buttonID == "Main Menu") eng::engine().loadScene(0);
+    if (buttonID == "Restart")
+        eng::engine().loadScene(eng::engine().sceneIndex());
+    else if (buttonID == "Main Menu")
+        eng::engine().loadScene(0);
 }
 
 } // namespace Baizen

@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class ResultsState : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> gameoverPanel;
     eng::Ref<eng::TextLabel> winnerLabel;
     eng::Ref<eng::GameObject> pauseButton;

@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class TitleCard : public eng::Component {
-public:
+  public:
     eng::Ref<eng::TextLabel> label;
     float displayTime = 2;
 

@@ -41,15 +41,19 @@ void TouchButton2::disable() {
 
 void TouchButton2::onPressCBF(std::string) {}
 
-void TouchButton2::onPress() { BaseGameManager::buttonPress(gameObject()->name()); }
+void TouchButton2::onPress() {
+    BaseGameManager::buttonPress(gameObject()->name());
+}
 
 void TouchButton2::checkPress(glm::vec2 position) {
     if (inZone(position)) handlePress();
 }
 
 void TouchButton2::setEnabled(bool enabled) {
-    if (enabled) enable();
-    else disable();
+    if (enabled)
+        enable();
+    else
+        disable();
 }
 
 void TouchButton2::setTexture(const std::string& tex) {
@@ -107,8 +111,10 @@ void TouchButton2::handleUpdate() {
     const float now = float(eng::Time::realtimeSinceStartup());
     const float rdt = now - m_lastTime;
     m_lastTime = now;
-    if (m_state == COLORDOWN) colorDown(rdt);
-    else if (m_state == COLORUP) colorUp(rdt);
+    if (m_state == COLORDOWN)
+        colorDown(rdt);
+    else if (m_state == COLORUP)
+        colorUp(rdt);
     const eng::RuntimePlatform platform = eng::Input::platform();
     if (platform == eng::RuntimePlatform::IPhonePlayer || platform == eng::RuntimePlatform::Android) {
         updateIphone();

@@ -12,7 +12,7 @@
 namespace Baizen {
 
 class TouchButton2 : public eng::Component {
-public:
+  public:
     /// Pixels, origin at the bottom-left, like touch and pointer positions.
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;
@@ -20,20 +20,20 @@ public:
     /// NONE is the resting state (NULL would collide with the C macro).
     enum ButtonState : int { NONE = 0, COLORUP = 1, COLORDOWN = 2 };
 
-protected:
+  protected:
     eng::Ref<eng::ScreenQuad> m_guiTex;
     Rect m_touchZone;
 
-public:
+  public:
     bool repeatButton = false;
 
-private:
+  private:
     float m_colorTime = 0;
 
-protected:
+  protected:
     bool m_disabled = false;
 
-public:
+  public:
     glm::vec4 colorDisabled{0.25f, 0.25f, 0.25f, 0.5f};
     glm::vec4 colorEnabled{0.5f, 0.5f, 0.5f, 0.5f};
     glm::vec4 endColor{0.5f, 0.5f, 0.5f, 0.5f};
@@ -41,16 +41,16 @@ public:
     bool canDisable = true;
     ButtonState m_state = NONE;
 
-private:
+  private:
     float m_colorChangeTime = 0.125f;
 
-public:
+  public:
     bool onInstantFire = false;
 
-private:
+  private:
     float m_lastTime = 0;
 
-public:
+  public:
     // --- engine steps ---
     void awake() override;
     void onEnable() override;
@@ -79,7 +79,7 @@ public:
     bool isDisabled() const { return m_disabled; }
     eng::ScreenQuad* quad() const { return m_guiTex.get(); }
 
-private:
+  private:
     bool inZone(glm::vec2 p) const;
     void blendTint(const glm::vec4& from, const glm::vec4& to);
     void updateMouse();

@@ -12,7 +12,9 @@ void MainMenuState::start() {
     updateEnemy();
 }
 
-void MainMenuState::onEnable() { BaseGameManager::onButtonPress.add<&MainMenuState::onButtonClickCBF>(this); }
+void MainMenuState::onEnable() {
+    BaseGameManager::onButtonPress.add<&MainMenuState::onButtonClickCBF>(this);
+}
 
 void MainMenuState::onDisable() {
     BaseGameManager::onButtonPress.remove<&MainMenuState::onButtonClickCBF>(this);
@@ -20,17 +22,24 @@ void MainMenuState::onDisable() {
 
 void MainMenuState::onButtonClickCBF(std::string buttonID) {
     eng::Log::info(buttonID + "  buttonID");
-    if (buttonID == "SinglePlayer") swap(configPanel, mainPanel);
-    else if (buttonID == "8BallButton") chooseGame(0);
-    else if (buttonID == "9BallButton") chooseGame(1);
-    else if (buttonID == "Options") swap(optionsPanel, mainPanel);
+    if (buttonID == "SinglePlayer")
+        swap(configPanel, mainPanel);
+    else if (buttonID == "8BallButton")
+        chooseGame(0);
+    else if (buttonID == "9BallButton")
+        chooseGame(1);
+    else if (buttonID == "Options")
+        swap(optionsPanel, mainPanel);
     else if (buttonID == "OptionsBack") {
         eng::Log::info("optionsBack");
         if (eng::GameObject* p = optionsPanel.get()) p->setActive(false);
         if (eng::GameObject* p = mainPanel.get()) p->setActive(true);
-    } else if (buttonID == "Player2Toggle") toggleEnemies();
-    else if (buttonID == "GraphicsToggle") toggleQuality();
-    else if (buttonID == "StartGame") handleStartGame();
+    } else if (buttonID == "Player2Toggle")
+        toggleEnemies();
+    else if (buttonID == "GraphicsToggle")
+        toggleQuality();
+    else if (buttonID == "StartGame")
+        handleStartGame();
 }
 
 void MainMenuState::toggleEnemies() {
@@ -47,9 +56,12 @@ void MainMenuState::updateEnemy() {
 
 void MainMenuState::toggleQuality() {
     const int old = eng::RenderSettings::qualityLevel;
-    if (old == 0) eng::RenderSettings::setQualityLevel(1);
-    else if (old == 1) eng::RenderSettings::setQualityLevel(2);
-    else if (old == 2) eng::RenderSettings::setQualityLevel(0);
+    if (old == 0)
+        eng::RenderSettings::setQualityLevel(1);
+    else if (old == 1)
+        eng::RenderSettings::setQualityLevel(2);
+    else if (old == 2)
+        eng::RenderSettings::setQualityLevel(0);
     eng::Log::info(eng::str("toggleQuality", eng::RenderSettings::qualityLevel, " oldquality ", old));
     updateGraphicsQuality();
 }
@@ -61,7 +73,9 @@ void MainMenuState::updateGraphicsQuality() {
     if (b && q >= 0 && q < int(graphicsTextures.size())) b->setTexture(graphicsTextures[size_t(q)]);
 }
 
-int MainMenuState::getLevelToLoad() { return eng::Settings::getInt("GameType", 0) + 1; }
+int MainMenuState::getLevelToLoad() {
+    return eng::Settings::getInt("GameType", 0) + 1;
+}
 
 void MainMenuState::handleStartGame() {
     const int e = eng::Settings::getInt("Enemy", 0);

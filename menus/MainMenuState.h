@@ -12,7 +12,7 @@ namespace Baizen {
 class MenuParts;
 
 class MainMenuState : public eng::Component {
-public:
+  public:
     eng::Ref<TouchButton2> graphicsQuality;
     std::vector<std::string> graphicsTextures;
     eng::Ref<eng::GameObject> mainPanel;
@@ -35,7 +35,7 @@ public:
     int getLevelToLoad();
     void handleStartGame();
 
-private:
+  private:
     // The sound switch has no button of its own in the touch menu; the menu
     // builder binds one to it.
     friend class MenuParts;

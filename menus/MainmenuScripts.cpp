@@ -6,7 +6,9 @@
 #include "engine/Settings.h"
 #include "menus/OutboundLinks.h"
 
-void MainmenuScripts::start() { Enemies(0); }
+void MainmenuScripts::start() {
+    Enemies(0);
+}
 
 void MainmenuScripts::Enemies(int values) {
     for (const eng::Ref<eng::UiButton>& r : EnemiesBtn)
@@ -17,19 +19,33 @@ void MainmenuScripts::Enemies(int values) {
     eng::Settings::setInt("Enemy", values);
 }
 
-void MainmenuScripts::On8BallSelect() { selectGame(0); }
+void MainmenuScripts::On8BallSelect() {
+    selectGame(0);
+}
 
-void MainmenuScripts::On9BallSelect() { selectGame(1); }
+void MainmenuScripts::On9BallSelect() {
+    selectGame(1);
+}
 
-void MainmenuScripts::OnSound() { eng::AudioSource::setPaused(!eng::AudioSource::paused()); }
+void MainmenuScripts::OnSound() {
+    eng::AudioSource::setPaused(!eng::AudioSource::paused());
+}
 
-void MainmenuScripts::OnApplicationQ() { eng::Application::quit(); }
+void MainmenuScripts::OnApplicationQ() {
+    eng::Application::quit();
+}
 
-void MainmenuScripts::MoreGames() { open(Baizen::OutboundLinks::moreGames); }
+void MainmenuScripts::MoreGames() {
+    open(Baizen::OutboundLinks::moreGames);
+}
 
-void MainmenuScripts::OnRateUs() { open(Baizen::OutboundLinks::rateUs); }
+void MainmenuScripts::OnRateUs() {
+    open(Baizen::OutboundLinks::rateUs);
+}
 
-void MainmenuScripts::OnPrivacy() { open(Baizen::OutboundLinks::privacy); }
+void MainmenuScripts::OnPrivacy() {
+    open(Baizen::OutboundLinks::privacy);
+}
 
 void MainmenuScripts::selectGame(int gameType) {
     eng::Settings::setInt("GameType", gameType);

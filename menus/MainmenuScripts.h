@@ -8,7 +8,7 @@
 #include <vector>
 
 class MainmenuScripts : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> mainmenu;
     eng::Ref<eng::GameObject> ModeSelection;
     eng::Ref<eng::GameObject> ComfigrationMode;
@@ -26,7 +26,7 @@ public:
     void OnRateUs();
     void OnPrivacy();
 
-private:
+  private:
     void selectGame(int gameType);
     static void show(const eng::Ref<eng::GameObject>& panel, bool shown);
     static void open(const char* url);

@@ -4,7 +4,9 @@
 
 namespace Baizen {
 
-void SetupPanelBack::onEnable() { BaseGameManager::onButtonPress.add<&SetupPanelBack::onButtonClickCBF>(this); }
+void SetupPanelBack::onEnable() {
+    BaseGameManager::onButtonPress.add<&SetupPanelBack::onButtonClickCBF>(this);
+}
 
 void SetupPanelBack::onDisable() {
     BaseGameManager::onButtonPress.remove<&SetupPanelBack::onButtonClickCBF>(this);

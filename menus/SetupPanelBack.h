@@ -8,7 +8,7 @@
 namespace Baizen {
 
 class SetupPanelBack : public eng::Component {
-public:
+  public:
     eng::Ref<eng::GameObject> configPanel;
     eng::Ref<eng::GameObject> mainPanel;
 

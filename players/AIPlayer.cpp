@@ -28,16 +28,20 @@ float angleBetween(const glm::vec3& a, const glm::vec3& b) {
     return glm::degrees(std::acos(c));
 }
 
-glm::vec3 positionOf(const eng::Component* c) { return c->gameObject()->position(); }
+glm::vec3 positionOf(const eng::Component* c) {
+    return c->gameObject()->position();
+}
 } // namespace
 
 void AIPlayer::awake() {
     BasePlayer::awake();
     eng::Engine& e = eng::engine();
     m_balls.clear();
-    for (PoolBall* b : e.findObjectsOfType<PoolBall>()) m_balls.emplace_back(b);
+    for (PoolBall* b : e.findObjectsOfType<PoolBall>())
+        m_balls.emplace_back(b);
     m_pockets.clear();
-    for (PocketTrigger* p : e.findObjectsOfType<PocketTrigger>()) m_pockets.emplace_back(p);
+    for (PocketTrigger* p : e.findObjectsOfType<PocketTrigger>())
+        m_pockets.emplace_back(p);
     m_whiteBall = e.findObjectOfType<WhiteBall>();
     m_cue = e.findObjectOfType<PoolCue>();
     m_myTurn = playerIndex == 0;
@@ -47,7 +51,9 @@ void AIPlayer::update() {
     if (m_myTurn && !m_gameOver) startRoutine(fireBallIE());
 }
 
-bool AIPlayer::canUseBall(PoolBall*) { return true; }
+bool AIPlayer::canUseBall(PoolBall*) {
+    return true;
+}
 
 eng::Routine AIPlayer::fireBallIE() {
     // One routine is started per frame of the turn; only the first goes on.
@@ -112,7 +118,8 @@ int AIPlayer::getNomBallsInPath(PoolBall* whiteBall, PoolBall* targetBall, const
     return getNomBallsInWay(positionOf(targetBall), pocketPos, radius, hits);
 }
 
-int AIPlayer::getNomBallsInWay(const glm::vec3& startPos, const glm::vec3& targetPos, float radius, Hits& hits) {
+int AIPlayer::getNomBallsInWay(const glm::vec3& startPos, const glm::vec3& targetPos, float radius,
+                               Hits& hits) {
     glm::vec3 d = targetPos - startPos;
     float length = glm::length(d);
     std::vector<eng::RaycastHit> fresh;
@@ -124,13 +131,15 @@ int AIPlayer::getNomBallsInWay(const glm::vec3& startPos, const glm::vec3& targe
     return count;
 }
 
-void AIPlayer::addStartOverlaps(const glm::vec3& startPos, float radius, std::vector<eng::RaycastHit>& hits) const {
+void AIPlayer::addStartOverlaps(const glm::vec3& startPos, float radius,
+                                std::vector<eng::RaycastHit>& hits) const {
     // The swept ball touches what it starts inside (the cue ball itself on the
     // first leg, the target ball on the second); the sweep alone does not
     // always report those.
     for (eng::Collider* c : eng::Physics::overlapSphere(startPos, radius, layerMask)) {
         bool known = false;
-        for (const eng::RaycastHit& h : hits) known = known || h.collider == c;
+        for (const eng::RaycastHit& h : hits)
+            known = known || h.collider == c;
         if (known) continue;
         eng::RaycastHit h;
         h.point = startPos;

@@ -16,14 +16,14 @@ namespace Baizen {
 class PocketTrigger;
 
 class AIPlayer : public BasePlayer {
-public:
+  public:
     using Hits = std::optional<std::vector<eng::RaycastHit>>;
 
     float minPower = 0.25f;
     float maxPower = 1000;
     float aiWaitTime = 1;
 
-protected:
+  protected:
     float m_targetX = 0;
     eng::Ref<PoolBall> m_targetBall;
     eng::Ref<WhiteBall> m_whiteBall;
@@ -32,14 +32,14 @@ protected:
     eng::Ref<PoolCue> m_poolCue;
     bool m_canFire = true;
 
-public:
+  public:
     eng::LayerMask layerMask = 0;
 
-private:
+  private:
     bool m_firstShot = false;
     float m_power = 0;
 
-public:
+  public:
     // --- engine steps ---
     void awake() override;
     void update() override;
@@ -55,7 +55,8 @@ public:
     // --- searches ---
     void findClosestAngleToBall();
     void getNomBallsInWay();
-    int getNomBallsInPath(PoolBall* whiteBall, PoolBall* targetBall, const glm::vec3& pocketPos, float radius);
+    int getNomBallsInPath(PoolBall* whiteBall, PoolBall* targetBall, const glm::vec3& pocketPos,
+                          float radius);
     int getNomBallsInWay(const glm::vec3& startPos, const glm::vec3& targetPos, float radius, Hits& hits);
     glm::vec3 findClosestPocketToBall(PoolBall* pb, float& d0);
     void findClosestBall();
@@ -67,7 +68,7 @@ public:
     float shotPower() const { return m_power; }
     bool canFire() const { return m_canFire; }
 
-private:
+  private:
     void aimAndShow();
     void faceTargetBall();
     void addStartOverlaps(const glm::vec3& startPos, float radius, std::vector<eng::RaycastHit>& hits) const;

@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class AIPlayer8Ball : public AIPlayer {
-public:
+  public:
     void findBallAndPocket() override;
     bool canUseBall(PoolBall* ball) override;
 };

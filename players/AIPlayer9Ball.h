@@ -6,10 +6,10 @@
 namespace Baizen {
 
 class AIPlayer9Ball : public AIPlayer {
-public:
+  public:
     void findBallAndPocket() override;
 
-private:
+  private:
     static int numberFromName(const std::string& name);
 };
 

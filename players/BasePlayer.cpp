@@ -11,7 +11,8 @@ void BasePlayer::awake() {
     eng::Engine& e = eng::engine();
     m_cue = e.findObjectOfType<PoolCue>();
     m_balls.clear();
-    for (PoolBall* b : e.findObjectsOfType<PoolBall>()) m_balls.emplace_back(b);
+    for (PoolBall* b : e.findObjectsOfType<PoolBall>())
+        m_balls.emplace_back(b);
     m_ball = gameObject()->getComponentInChildren<WhiteBall>();
 }
 
@@ -58,7 +59,9 @@ void BasePlayer::onPlayerTurn(int pi) {
     }
 }
 
-void BasePlayer::onGameOver(std::string) { m_gameOver = true; }
+void BasePlayer::onGameOver(std::string) {
+    m_gameOver = true;
+}
 
 void BasePlayer::onSetStripesOrSolids(int pi, bool greater8) {
     if (pi == playerIndex) m_greaterThen8 = greater8 ? 1 : -1;
@@ -84,9 +87,13 @@ bool BasePlayer::inMyGroup(const PoolBall& b) const {
            (m_greaterThen8 == -1 && b.ballType == PoolBall::SOLID);
 }
 
-PoolCue* BasePlayer::getCue() const { return m_cue.get(); }
+PoolCue* BasePlayer::getCue() const {
+    return m_cue.get();
+}
 
-WhiteBall* BasePlayer::getWhiteBall() const { return m_ball.get(); }
+WhiteBall* BasePlayer::getWhiteBall() const {
+    return m_ball.get();
+}
 
 void BasePlayer::onShotExpires() {
     if (m_myTurn) fireBall();

@@ -16,25 +16,25 @@ class PoolCue;
 class WhiteBall;
 
 class BasePlayer : public eng::Component {
-public:
+  public:
     float xScalar = 0.25f;
     float power = 100;
 
-protected:
+  protected:
     bool m_fired = false;
     bool m_gameOver = false;
 
-public:
+  public:
     int playerIndex = 0;
 
-protected:
+  protected:
     bool m_myTurn = false;
     eng::Ref<WhiteBall> m_ball;
     eng::Ref<PoolCue> m_cue;
     int m_greaterThen8 = 0;
     std::vector<eng::Ref<PoolBall>> m_balls;
 
-public:
+  public:
     std::string playerName = "Player 1";
     bool foul = true;
 
@@ -69,7 +69,7 @@ public:
     bool gameOver() const { return m_gameOver; }
     int greaterThen8() const { return m_greaterThen8; }
 
-private:
+  private:
     bool inMyGroup(const PoolBall& b) const;
 };
 

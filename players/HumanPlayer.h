@@ -11,32 +11,32 @@
 namespace Baizen {
 
 class HumanPlayer : public BasePlayer {
-public:
+  public:
     float rotationSpeed = 5;
     float minAngle = 80;
     float maxAngle = 100;
     float powerScalarPerLevel = 0.25f;
 
-private:
+  private:
     float m_power = 0;
 
-public:
+  public:
     std::string fireTexture;
 
-private:
+  private:
     float m_xScalar = 0;
 
-public:
+  public:
     eng::LayerMask layermask = 0;
     const eng::GuiSkin* style0 = nullptr;
 
-private:
+  private:
     // Set when the shot has been judged, until the referee hands out the next
     // turn: a shot fired in that gap would be out of turn, and the hand-over
     // would freeze its rolling cue ball.
     bool m_awaitingTurn = false;
 
-public:
+  public:
     // --- engine steps ---
     void start() override;
     void onEnable() override;
@@ -56,7 +56,7 @@ public:
     /// still waiting to be judged and handed over.
     bool mayFire() const;
 
-private:
+  private:
     bool pointerTurn(float& x) const;
     bool pointerBlocked() const;
     void requestFire();

@@ -14,13 +14,19 @@ void PlayerSpawner::start() {
         humans = 0;
         ai = 2;
     }
-    for (int i = 1; i <= humans; ++i) spawnPlayer(i);
-    for (int i = 0; i < ai; ++i) spawnAI(i);
+    for (int i = 1; i <= humans; ++i)
+        spawnPlayer(i);
+    for (int i = 0; i < ai; ++i)
+        spawnAI(i);
     BaseGameManager::startGame();
 }
 
-void PlayerSpawner::spawnPlayer(int i) { eng::engine().instantiate("HumanPlayer" + std::to_string(i)); }
+void PlayerSpawner::spawnPlayer(int i) {
+    eng::engine().instantiate("HumanPlayer" + std::to_string(i));
+}
 
-void PlayerSpawner::spawnAI(int i) { eng::engine().instantiate(aiToSpawn + "AIPlayer" + std::to_string(i)); }
+void PlayerSpawner::spawnAI(int i) {
+    eng::engine().instantiate(aiToSpawn + "AIPlayer" + std::to_string(i));
+}
 
 } // namespace Baizen

@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class PlayerSpawner : public eng::Component {
-public:
+  public:
     std::string aiToSpawn = "9Ball";
 
     void start() override;

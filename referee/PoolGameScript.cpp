@@ -16,7 +16,8 @@ constexpr float kFoulPause = 2.0f;
 void PoolGameScript::start() {
     eng::Engine& e = eng::engine();
     m_balls.clear();
-    for (PoolBall* b : e.findObjectsOfType<PoolBall>()) m_balls.emplace_back(b);
+    for (PoolBall* b : e.findObjectsOfType<PoolBall>())
+        m_balls.emplace_back(b);
     m_whiteBall = e.findObjectOfType<WhiteBall>();
     for (const eng::Ref<PoolBall>& r : m_balls)
         if (PoolBall* b = r.get()) b->minSpeed = minBallSpeed;
@@ -75,12 +76,14 @@ void PoolGameScript::onGameStart() {
     std::vector<BasePlayer*> found = eng::engine().findObjectsOfType<BasePlayer>();
     m_players.clear();
     if (found.size() < 2) {
-        for (BasePlayer* p : found) m_players.emplace_back(p);
+        for (BasePlayer* p : found)
+            m_players.emplace_back(p);
     } else {
         m_players.resize(found.size());
         // An index outside the table would have no seat; such a player is left out.
         for (BasePlayer* p : found)
-            if (p->playerIndex >= 0 && size_t(p->playerIndex) < found.size()) m_players[size_t(p->playerIndex)] = p;
+            if (p->playerIndex >= 0 && size_t(p->playerIndex) < found.size())
+                m_players[size_t(p->playerIndex)] = p;
     }
     BaseGameManager::playersTurn(0);
 }
@@ -89,7 +92,9 @@ void PoolGameScript::onWhiteBallHitWall(bool hitBall, PoolBall* ball) {
     if (!hitBall) handleFirstBallHitByWhiteBall(ball);
 }
 
-void PoolGameScript::onEnterPocket(std::string, PoolBall* ball) { enterPocket(ball); }
+void PoolGameScript::onEnterPocket(std::string, PoolBall* ball) {
+    enterPocket(ball);
+}
 
 bool PoolGameScript::onIsMyTurn(int playerID) {
     // Before the first hand-over there is no current player; the turn index

@@ -16,10 +16,10 @@ class PoolBall;
 class WhiteBall;
 
 class PoolGameScript : public eng::Component {
-public:
+  public:
     enum State : int { IDLE = 0, ROLLING = 1, DONE_ROLLING = 2 };
 
-protected:
+  protected:
     std::vector<eng::Ref<PoolBall>> m_balls;
     bool m_firedBall = false;
     eng::Ref<WhiteBall> m_whiteBall;
@@ -32,15 +32,15 @@ protected:
     int m_turnCounter = 0;
     eng::Ref<BasePlayer> m_currentPlayer;
 
-public:
+  public:
     float minBallSpeed = 0.2f;
 
-protected:
+  protected:
     bool m_gameover = false;
     std::vector<eng::Ref<BasePlayer>> m_players;
     bool m_foul = false;
 
-public:
+  public:
     // --- engine steps ---
     void start() override;
     void onEnable() override;
@@ -72,11 +72,11 @@ public:
     WhiteBall* whiteBall() const { return m_whiteBall.get(); }
     int turnCounter() const { return m_turnCounter; }
 
-protected:
+  protected:
     /// The player at a table index, or nullptr when there is none.
     BasePlayer* playerAt(int index) const;
 
-private:
+  private:
     void checkDoneRolling();
     bool ballsStopped() const;
     void decideTurn();

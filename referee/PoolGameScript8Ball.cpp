@@ -11,7 +11,9 @@ namespace {
 constexpr int kBreakCushions = 4;
 } // namespace
 
-void PoolGameScript8Ball::handleFirstBallHitByWhiteBall(PoolBall*) { m_foul = false; }
+void PoolGameScript8Ball::handleFirstBallHitByWhiteBall(PoolBall*) {
+    m_foul = false;
+}
 
 void PoolGameScript8Ball::enterPocket(PoolBall* ball) {
     if (ball) enterPocketRPC(ball->name(), m_playerTurn);
@@ -35,7 +37,8 @@ bool PoolGameScript8Ball::handleFouls() {
         if (c < kBreakCushions) {
             BaseGameManager::showTitleCard("FOUL - At least 4 balls must hit the wall after a break!");
             foul = true;
-            if (nothingHappened) BaseGameManager::showTitleCard("FOUL - No balls hit wall, or were pocketed!");
+            if (nothingHappened)
+                BaseGameManager::showTitleCard("FOUL - No balls hit wall, or were pocketed!");
         }
     }
     m_foul = foul;

@@ -8,12 +8,12 @@
 namespace Baizen {
 
 class PoolGameScript8Ball : public PoolGameScript {
-public:
+  public:
     void handleFirstBallHitByWhiteBall(PoolBall* ball) override;
     void enterPocket(PoolBall* ball) override;
     bool handleFouls() override;
 
-private:
+  private:
     void enterPocketRPC(const std::string& name, int playerTurn);
     void blackDropped();
     int cushionCount() const;

@@ -8,11 +8,11 @@
 namespace Baizen {
 
 class PoolGameScript9Ball : public PoolGameScript {
-private:
+  private:
     int m_totalBallsPocketed = 0;
     int m_ballIndex = 0;
 
-public:
+  public:
     void handleFirstBallHitByWhiteBall(PoolBall* ball) override;
     void enterPocket(PoolBall* ball) override;
     bool handleFouls() override;
@@ -20,7 +20,7 @@ public:
     int getLowestPoolBall() const;
     int totalBallsPocketed() const { return m_totalBallsPocketed; }
 
-private:
+  private:
     void nineDropped();
 };
 

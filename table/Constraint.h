@@ -8,7 +8,7 @@
 namespace Baizen {
 
 class Constraint : public eng::Component {
-public:
+  public:
     bool constraintX = false;
     bool constraintY = false;
     bool constraintZ = false;

@@ -5,7 +5,9 @@
 
 namespace Baizen {
 
-void PocketTrigger::start() { m_boxCollider = gameObject()->getComponent<eng::BoxCollider>(); }
+void PocketTrigger::start() {
+    m_boxCollider = gameObject()->getComponent<eng::BoxCollider>();
+}
 
 void PocketTrigger::onTriggerEnter(eng::Collider* other) {
     eng::GameObject* obj = other->gameObject();

@@ -9,13 +9,13 @@
 namespace Baizen {
 
 class PocketTrigger : public eng::Component {
-public:
+  public:
     glm::vec4 gizmoColor{1, 0, 0, 0.5f};
 
-private:
+  private:
     eng::Ref<eng::BoxCollider> m_boxCollider;
 
-public:
+  public:
     std::string triggerID = "bowlingPit";
 
     void start() override;

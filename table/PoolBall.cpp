@@ -9,7 +9,9 @@
 
 namespace Baizen {
 
-void PoolBall::awake() { m_rigidbody = gameObject()->getComponent<eng::Rigidbody>(); }
+void PoolBall::awake() {
+    m_rigidbody = gameObject()->getComponent<eng::Rigidbody>();
+}
 
 void PoolBall::start() {
     m_initalPos = gameObject()->position();

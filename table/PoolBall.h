@@ -13,7 +13,7 @@
 namespace Baizen {
 
 class PoolBall : public eng::Component {
-public:
+  public:
     enum BallType : int { STRIPE = 0, SOLID = 1, BLACK = 2, WHITE = 3 };
     enum State : int { IDLE = 0, ROLL = 1, DONE = 2 };
 
@@ -21,26 +21,26 @@ public:
     std::string ballTex;
     glm::vec3 ballTorque{0.0f};
 
-protected:
+  protected:
     eng::Ref<eng::Rigidbody> m_rigidbody;
     glm::vec3 m_initalPos{0.0f};
     glm::quat m_initalRot{1, 0, 0, 0};
     State m_state = IDLE;
 
-public:
+  public:
     float minSpeed = 0.5f;
 
-protected:
+  protected:
     float m_slowTime = 0;
 
-public:
+  public:
     float slowTime = 1;
 
-protected:
+  protected:
     glm::vec3 lastPosition{0.0f};
     float Speed = 0;
 
-public:
+  public:
     bool hitWall = false;
     bool pocketed = false;
     int ballIndex = -1;
@@ -67,7 +67,7 @@ public:
     eng::Rigidbody* rigidbody() const { return m_rigidbody.get(); }
     glm::vec3 initialPosition() const { return m_initalPos; }
 
-protected:
+  protected:
     void parseIndex();
 };
 

@@ -12,7 +12,9 @@
 
 namespace Baizen {
 
-void WhiteBall::awake() { PoolBall::awake(); }
+void WhiteBall::awake() {
+    PoolBall::awake();
+}
 
 void WhiteBall::start() {
     PoolBall::start();
@@ -84,8 +86,10 @@ float WhiteBall::getRadius() const {
 
 void WhiteBall::setPoolCue(PoolCue* cue) {
     PoolCue* old = m_cue.get();
-    if (old && old != cue) old->gameObject()->setActive(false);
-    else if (cue) cue->gameObject()->setActive(true);
+    if (old && old != cue)
+        old->gameObject()->setActive(false);
+    else if (cue)
+        cue->gameObject()->setActive(true);
     m_cue = cue;
 }
 

@@ -13,31 +13,31 @@ class PoolCue;
 class Constraint;
 
 class WhiteBall : public PoolBall {
-public:
+  public:
     eng::Ref<PoolBall> ball;
     eng::Ref<eng::SphereCollider> sphereCollider;
 
-private:
+  private:
     glm::vec3 screenPoint{0.0f};
     glm::vec3 offset{0.0f};
 
-public:
+  public:
     float dragThreshold = 20;
 
-private:
+  private:
     bool m_mouseDown = false;
 
-public:
+  public:
     eng::Ref<PoolCue> m_cue;
 
-private:
+  private:
     eng::Ref<Constraint> m_constraint;
     bool m_hitBall = false;
     eng::Ref<PoolBall> m_targetBall;
     glm::vec3 m_targetPos{0.0f};
     bool m_fired = false;
 
-public:
+  public:
     eng::LayerMask layermask = 0;
     bool foul = true;
 
@@ -67,7 +67,7 @@ public:
     glm::vec3 targetPos() const { return m_targetPos; }
     bool isDragging() const { return m_mouseDown; }
 
-private:
+  private:
     void _fireBall(const glm::vec3& vec);
     bool mayPlace() const { return foul && m_state != ROLL; }
     void restKinematic();

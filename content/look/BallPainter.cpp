@@ -11,11 +11,14 @@ const glm::vec3 kWhite{0.96f, 0.95f, 0.90f};
 const glm::vec3 kInk{0.06f, 0.06f, 0.07f};
 const glm::vec3 kCueDot{0.80f, 0.08f, 0.10f};
 
-unsigned char toByte(float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+unsigned char toByte(float c) {
+    return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 BallPainter::BallPainter(const FontRaster& font) {
-    for (int n = 1; n <= 15; ++n) digits_[n] = font.render(std::to_string(n), 96.0f);
+    for (int n = 1; n <= 15; ++n)
+        digits_[n] = font.render(std::to_string(n), 96.0f);
 }
 
 glm::vec3 BallPainter::baseColor(int number) {
@@ -32,7 +35,8 @@ glm::vec3 BallPainter::directionAt(float u, float v) {
     return {std::sin(a) * std::sin(theta), std::cos(theta), std::cos(a) * std::sin(theta)};
 }
 
-float BallPainter::numberInk(int number, const glm::vec3& dir, const glm::vec3& axis, const glm::vec3& right) const {
+float BallPainter::numberInk(int number, const glm::vec3& dir, const glm::vec3& axis,
+                             const glm::vec3& right) const {
     const GlyphMask& g = digits_[number];
     if (g.width == 0) return 0.0f;
     float c = glm::dot(dir, axis);
@@ -74,7 +78,8 @@ eng::ImagePtr BallPainter::paintBall(int number, int width, int height) const {
     img->rgba.resize(std::size_t(width) * std::size_t(height) * 4);
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            glm::vec3 c = surfaceColor(number, directionAt((float(i) + 0.5f) / float(width), (float(j) + 0.5f) / float(height)));
+            glm::vec3 c = surfaceColor(
+                number, directionAt((float(i) + 0.5f) / float(width), (float(j) + 0.5f) / float(height)));
             unsigned char* p = &img->rgba[(std::size_t(j) * std::size_t(width) + std::size_t(i)) * 4];
             p[0] = toByte(c.r);
             p[1] = toByte(c.g);
@@ -101,7 +106,8 @@ eng::ImagePtr BallPainter::paintIcon(int number, int size) const {
     const float r = 0.5f * float(size) - 1.0f;
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i) {
-            float x = (float(i) + 0.5f - 0.5f * float(size)) / r, y = (0.5f * float(size) - float(j) - 0.5f) / r;
+            float x = (float(i) + 0.5f - 0.5f * float(size)) / r,
+                  y = (0.5f * float(size) - float(j) - 0.5f) / r;
             float d = std::sqrt(x * x + y * y);
             float alpha = std::clamp((1.0f - d) * r + 0.5f, 0.0f, 1.0f);
             if (alpha <= 0.0f) continue;

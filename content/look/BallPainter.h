@@ -12,7 +12,7 @@
 namespace Baizen {
 
 class BallPainter {
-public:
+  public:
     explicit BallPainter(const FontRaster& font);
 
     /// 0 is the cue ball; 1..8 solids, 9..15 stripes.
@@ -29,9 +29,9 @@ public:
     /// Head-on lit colour of a ball at a point of the unit disc (x right, y up).
     glm::vec3 shadedAt(int number, float x, float y) const;
 
-    static constexpr float kSpotRadius = 0.42f;  ///< number circle, radians
+    static constexpr float kSpotRadius = 0.42f; ///< number circle, radians
 
-private:
+  private:
     float numberInk(int number, const glm::vec3& dir, const glm::vec3& axis, const glm::vec3& right) const;
 
     GlyphMask digits_[16];

@@ -66,8 +66,8 @@ GlyphMask FontRaster::renderTrueType(const std::string& text, float pixelHeight)
         stbtt_GetCodepointBitmapBox(&info, c, scale, scale, &x0, &y0, &x1, &y1);
         int ox = int(pen) + x0, oy = baseline + y0;
         if (ox >= 0 && oy >= 0 && ox + (x1 - x0) <= m.width && oy + (y1 - y0) <= m.height)
-            stbtt_MakeCodepointBitmap(&info, &m.coverage[std::size_t(oy * m.width + ox)], x1 - x0, y1 - y0, m.width,
-                                      scale, scale, c);
+            stbtt_MakeCodepointBitmap(&info, &m.coverage[std::size_t(oy * m.width + ox)], x1 - x0, y1 - y0,
+                                      m.width, scale, scale, c);
         pen += float(advance) * scale;
     }
     return cropToInk(m);
@@ -113,7 +113,8 @@ GlyphMask FontRaster::cropToInk(const GlyphMask& m) {
     out.coverage.resize(std::size_t(out.width * out.height));
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            out.coverage[std::size_t(y * out.width + x)] = m.coverage[std::size_t((y + minY) * m.width + x + minX)];
+            out.coverage[std::size_t(y * out.width + x)] =
+                m.coverage[std::size_t((y + minY) * m.width + x + minX)];
     return out;
 }
 

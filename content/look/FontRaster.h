@@ -15,7 +15,7 @@ struct GlyphMask {
 };
 
 class FontRaster {
-public:
+  public:
     /// Loads the TrueType file; false (and the built-in face) when unreadable.
     bool load(const std::string& ttfPath);
     bool usingTrueType() const { return !ttf_.empty(); }
@@ -23,7 +23,7 @@ public:
 
     static std::string defaultPath();
 
-private:
+  private:
     GlyphMask renderTrueType(const std::string& text, float pixelHeight) const;
     static GlyphMask renderBuiltIn(const std::string& text, float pixelHeight);
     static GlyphMask cropToInk(const GlyphMask& m);

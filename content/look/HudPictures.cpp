@@ -62,7 +62,9 @@ float roundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float r) {
     const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(r);
     return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
-float circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float circle(glm::vec2 p, glm::vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 float capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
     const glm::vec2 pa = p - a, ba = b - a;
     const float t = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
@@ -71,7 +73,8 @@ float capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
 // Convex polygon: the farthest edge line; exact along edges, which is all the smoothing needs.
 float convex(glm::vec2 p, const std::vector<glm::vec2>& v) {
     glm::vec2 mid(0);
-    for (const glm::vec2& q : v) mid += q;
+    for (const glm::vec2& q : v)
+        mid += q;
     mid /= float(v.size());
     float d = -1e9f;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -120,7 +123,9 @@ void text(eng::Image& img, const std::string& s, glm::vec2 centre, float size, c
 }
 
 // --- faces
-float faceRadius(int w, int h) { return std::min({float(h) * 0.3f, float(w) * 0.3f, 16.0f}); }
+float faceRadius(int w, int h) {
+    return std::min({float(h) * 0.3f, float(w) * 0.3f, 16.0f});
+}
 
 // Dark outline, gold rim, felt body with a sheen on its upper half.
 void feltFace(eng::Image& img) {
@@ -133,7 +138,8 @@ void feltFace(eng::Image& img) {
     paint(img, box(2.0f), kGold);
     const Sdf body = box(4.0f);
     paint(img, body, [=](glm::vec2 p) { return glm::mix(kFeltTop, kFeltBottom, p.y / size.y); });
-    paint(img, [=](glm::vec2 p) { return std::max(body(p), p.y - size.y * 0.46f); }, glm::vec4(1, 1, 1, 0.10f));
+    paint(
+        img, [=](glm::vec2 p) { return std::max(body(p), p.y - size.y * 0.46f); }, glm::vec4(1, 1, 1, 0.10f));
 }
 
 eng::ImagePtr paintButtonFace(int w, int h) {
@@ -146,8 +152,11 @@ eng::ImagePtr paintTintableFace(int w, int h) {
     eng::ImagePtr img = blank(w, h);
     const glm::vec2 size(float(img->width), float(img->height)), c = size * 0.5f;
     const float r = faceRadius(w, h);
-    paint(*img, [=](glm::vec2 p) { return roundedBox(p, c, c - glm::vec2(0.5f), r); }, glm::vec4(1, 1, 1, 1));
-    const Sdf body = [=](glm::vec2 p) { return roundedBox(p, c, c - glm::vec2(2.5f), std::max(r - 2.0f, 1.0f)); };
+    paint(
+        *img, [=](glm::vec2 p) { return roundedBox(p, c, c - glm::vec2(0.5f), r); }, glm::vec4(1, 1, 1, 1));
+    const Sdf body = [=](glm::vec2 p) {
+        return roundedBox(p, c, c - glm::vec2(2.5f), std::max(r - 2.0f, 1.0f));
+    };
     paint(*img, body, [=](glm::vec2 p) {
         const float g = glm::mix(0.86f, 0.58f, p.y / size.y);
         return glm::vec4(g, g, g, 1);
@@ -165,13 +174,18 @@ eng::ImagePtr paintPanel(int w, int h) {
     paint(*img, box(0.5f), glm::vec4(0, 0, 0, 0.6f));
     paint(*img, box(2.5f), kGold);
     paint(*img, box(5.5f), [=](glm::vec2 p) {
-        return glm::mix(glm::vec4(0.10f, 0.14f, 0.22f, 0.96f), glm::vec4(0.04f, 0.06f, 0.11f, 0.96f), p.y / size.y);
+        return glm::mix(glm::vec4(0.10f, 0.14f, 0.22f, 0.96f), glm::vec4(0.04f, 0.06f, 0.11f, 0.96f),
+                        p.y / size.y);
     });
     // The rule sits under a title drawn 150 px above the panel's centre.
     const float ruleY = size.y * 0.5f - 150.0f + 38.0f;
     if (ruleY > 8.0f)
-        paint(*img, [=](glm::vec2 p) { return capsule(p, {48, ruleY}, {size.x - 48, ruleY}, 1.0f); },
-              glm::vec4(kGold.r, kGold.g, kGold.b, 0.55f));
+        paint(
+            *img,
+            [=](glm::vec2 p) {
+                return capsule(p, {48, ruleY}, {size.x - 48, ruleY}, 1.0f);
+            },
+            glm::vec4(kGold.r, kGold.g, kGold.b, 0.55f));
     return img;
 }
 
@@ -226,7 +240,8 @@ Sdf glyphFor(const std::string& id, Unit u) {
 }
 
 void glyph(eng::Image& img, const Sdf& g, const glm::vec4& c) {
-    paint(img, [g](glm::vec2 p) { return g(p - glm::vec2(1.0f, 1.5f)); }, kShadow);
+    paint(
+        img, [g](glm::vec2 p) { return g(p - glm::vec2(1.0f, 1.5f)); }, kShadow);
     paint(img, g, c);
 }
 
@@ -238,28 +253,37 @@ Sdf shoulders(glm::vec2 at) {
 }
 void person(eng::Image& img, glm::vec2 at, const glm::vec4& c) {
     const Sdf body = shoulders(at);
-    glyph(img, [at, body](glm::vec2 p) { return std::min(circle(p, at + glm::vec2(0, -8), 8.5f), body(p)); }, c);
+    glyph(
+        img, [at, body](glm::vec2 p) { return std::min(circle(p, at + glm::vec2(0, -8), 8.5f), body(p)); },
+        c);
 }
 void computer(eng::Image& img, glm::vec2 at) {
     const Sdf body = shoulders(at);
-    glyph(img,
-          [at, body](glm::vec2 p) {
-              const float head = roundedBox(p, at + glm::vec2(0, -8), {11, 9}, 3);
-              const float aerial = std::min(capsule(p, at + glm::vec2(0, -17), at + glm::vec2(0, -22), 1.2f),
-                                            circle(p, at + glm::vec2(0, -23), 2.5f));
-              return std::min({head, aerial, body(p)});
-          },
-          kComputer);
-    for (float dx : {-4.5f, 4.5f}) paint(img, [=](glm::vec2 p) { return circle(p, at + glm::vec2(dx, -9), 2.2f); },
-                                         glm::vec4(0.05f, 0.12f, 0.2f, 1));
+    glyph(
+        img,
+        [at, body](glm::vec2 p) {
+            const float head = roundedBox(p, at + glm::vec2(0, -8), {11, 9}, 3);
+            const float aerial = std::min(capsule(p, at + glm::vec2(0, -17), at + glm::vec2(0, -22), 1.2f),
+                                          circle(p, at + glm::vec2(0, -23), 2.5f));
+            return std::min({head, aerial, body(p)});
+        },
+        kComputer);
+    for (float dx : {-4.5f, 4.5f})
+        paint(
+            img, [=](glm::vec2 p) { return circle(p, at + glm::vec2(dx, -9), 2.2f); },
+            glm::vec4(0.05f, 0.12f, 0.2f, 1));
 }
 void cueBall(eng::Image& img, glm::vec2 at) {
-    paint(img, [at](glm::vec2 p) { return circle(p, at + glm::vec2(1, 2), 7.5f); }, kShadow);
-    paint(img, [at](glm::vec2 p) { return circle(p, at, 7.5f); }, [at](glm::vec2 p) {
-        const float lit = std::clamp(1.0f - glm::length(p - at - glm::vec2(-2.5f, -2.5f)) / 12.0f, 0.0f, 1.0f);
-        const float g = 0.72f + 0.28f * lit;
-        return glm::vec4(g, g, g * 0.97f, 1);
-    });
+    paint(
+        img, [at](glm::vec2 p) { return circle(p, at + glm::vec2(1, 2), 7.5f); }, kShadow);
+    paint(
+        img, [at](glm::vec2 p) { return circle(p, at, 7.5f); },
+        [at](glm::vec2 p) {
+            const float lit =
+                std::clamp(1.0f - glm::length(p - at - glm::vec2(-2.5f, -2.5f)) / 12.0f, 0.0f, 1.0f);
+            const float g = 0.72f + 0.28f * lit;
+            return glm::vec4(g, g, g * 0.97f, 1);
+        });
 }
 
 std::string sized(const std::string& base, int w, int h) {
@@ -272,13 +296,17 @@ std::string HudPictures::keep(const std::string& name, eng::ImagePtr (*paintFn)(
     return name;
 }
 
-std::string HudPictures::buttonFace(int w, int h) { return keep(sized("hud/face/", w, h), paintButtonFace, w, h); }
+std::string HudPictures::buttonFace(int w, int h) {
+    return keep(sized("hud/face/", w, h), paintButtonFace, w, h);
+}
 
 std::string HudPictures::tintableFace(int w, int h) {
     return keep(sized("hud/uiface/", w, h), paintTintableFace, w, h);
 }
 
-std::string HudPictures::panelBackdrop(int w, int h) { return keep(sized("hud/panel/", w, h), paintPanel, w, h); }
+std::string HudPictures::panelBackdrop(int w, int h) {
+    return keep(sized("hud/panel/", w, h), paintPanel, w, h);
+}
 
 std::string HudPictures::controlIcon(const std::string& id, int size) {
     const std::string name = sized("hud/control/" + id + "/", size, size);
@@ -299,8 +327,10 @@ eng::ImagePtr HudPictures::opponentPicture(int choice, int w, int h) {
     } else {
         person(*img, {cx - 42, figY}, kInk);
         text(*img, "VS", {cx, figY + 4}, 18, kGold);
-        if (choice == 1) computer(*img, {cx + 42, figY});
-        else person(*img, {cx + 42, figY}, kGold);
+        if (choice == 1)
+            computer(*img, {cx + 42, figY});
+        else
+            person(*img, {cx + 42, figY}, kGold);
     }
     text(*img, captions[std::clamp(choice, 0, 2)], {cx, float(h) * 0.8f}, 20, kInk);
     return img;
@@ -313,8 +343,11 @@ eng::ImagePtr HudPictures::qualityPicture(int level, int w, int h) {
         const float height = 14.0f + 12.0f * float(i);
         const glm::vec2 c{cx - 24.0f + 24.0f * float(i), base - height * 0.5f};
         const Sdf bar = [=](glm::vec2 p) { return roundedBox(p, c, {7, height * 0.5f}, 2.5f); };
-        if (i <= level) glyph(*img, bar, kGold);
-        else paint(*img, [bar](glm::vec2 p) { return std::abs(bar(p)) - 1.0f; }, glm::vec4(1, 1, 1, 0.35f));
+        if (i <= level)
+            glyph(*img, bar, kGold);
+        else
+            paint(
+                *img, [bar](glm::vec2 p) { return std::abs(bar(p)) - 1.0f; }, glm::vec4(1, 1, 1, 0.35f));
     }
     const char* captions[] = {"Graphics: Low", "Graphics: Medium", "Graphics: High"};
     text(*img, captions[std::clamp(level, 0, 2)], {cx, float(h) * 0.8f}, 20, kInk);

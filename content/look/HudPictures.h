@@ -14,7 +14,7 @@
 namespace Baizen {
 
 class HudPictures {
-public:
+  public:
     /// The felt-green face of a touch button, w x h pixels, for a caption
     /// drawn over it. Painted in true colour: its quad's neutral tint shows it
     /// as painted, and the press flash brightens it.
@@ -35,7 +35,7 @@ public:
     /// Quality level 0..2: three bars, level + 1 of them lit, over a caption.
     static eng::ImagePtr qualityPicture(int level, int w, int h);
 
-private:
+  private:
     static std::string keep(const std::string& name, eng::ImagePtr (*paint)(int, int), int w, int h);
 };
 

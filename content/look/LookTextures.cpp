@@ -11,7 +11,9 @@
 namespace Baizen {
 namespace {
 
-std::string ballName(int number) { return "ball" + std::to_string(number); }
+std::string ballName(int number) {
+    return "ball" + std::to_string(number);
+}
 
 eng::ImagePtr paintAppIcon(const BallPainter& balls) {
     const int size = 256;
@@ -50,8 +52,10 @@ void buildLookTextures() {
     if (!font.load(FontRaster::defaultPath()))
         std::fprintf(stderr, "baizen: ball font missing, using built-in digits\n");
     BallPainter balls(font);
-    for (int n = 0; n <= 15; ++n) eng::Textures::put(ballName(n), balls.paintBall(n));
-    for (int n = 1; n <= 15; ++n) eng::Textures::put(ballIconName(n), balls.paintIcon(n));
+    for (int n = 0; n <= 15; ++n)
+        eng::Textures::put(ballName(n), balls.paintBall(n));
+    for (int n = 1; n <= 15; ++n)
+        eng::Textures::put(ballIconName(n), balls.paintIcon(n));
     eng::Textures::put("felt", SurfacePainter::felt());
     eng::Textures::put("wood", SurfacePainter::wood());
     eng::Textures::put("pocket", SurfacePainter::pocket());

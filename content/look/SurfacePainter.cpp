@@ -8,7 +8,9 @@
 namespace Baizen {
 namespace {
 constexpr float kPi = 3.14159265358979f;
-unsigned char toByte(float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+unsigned char toByte(float c) {
+    return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 eng::ImagePtr SurfacePainter::blank(int w, int h) {
@@ -88,7 +90,8 @@ eng::ImagePtr SurfacePainter::cue(int around, int along) {
     auto img = blank(around, along);
     for (int y = 0; y < along; ++y)
         for (int x = 0; x < around; ++x)
-            setPixel(*img, x, y, cueColorAt((float(y) + 0.5f) / float(along), (float(x) + 0.5f) / float(around)));
+            setPixel(*img, x, y,
+                     cueColorAt((float(y) + 0.5f) / float(along), (float(x) + 0.5f) / float(around)));
     return img;
 }
 

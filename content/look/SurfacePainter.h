@@ -8,7 +8,7 @@
 namespace Baizen {
 
 class SurfacePainter {
-public:
+  public:
     static eng::ImagePtr felt(int size = 512);
     static eng::ImagePtr wood(int width = 512, int height = 256);
     static eng::ImagePtr pocket(int size = 64);
@@ -19,7 +19,7 @@ public:
     static eng::ImagePtr blank(int w, int h);
     static void setPixel(eng::Image& img, int x, int y, const glm::vec3& c, float alpha = 1.0f);
 
-private:
+  private:
     static glm::vec3 cueColorAt(float along, float around);
 };
 

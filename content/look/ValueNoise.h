@@ -5,14 +5,14 @@
 namespace Baizen {
 
 class ValueNoise {
-public:
+  public:
     explicit ValueNoise(std::uint32_t seed = 1u) : seed_(seed) {}
     /// Smooth noise in 0..1 on a unit lattice.
     float at(float x, float y) const;
     /// Sum of octaves, each twice as fine and half as strong; 0..1.
     float fractal(float x, float y, int octaves) const;
 
-private:
+  private:
     float lattice(int x, int y) const;
     std::uint32_t seed_;
 };

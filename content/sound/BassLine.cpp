@@ -17,9 +17,15 @@ BassLine::BassLine(const SongPlan& plan, Noise& dice) : m_plan(plan), m_dice(dic
 std::vector<Note> BassLine::write() {
     for (int bar = 0; bar < m_plan.bars; ++bar) {
         switch (m_plan.groove) {
-        case Groove::Swing: walk(bar); break;
-        case Groove::Ambient: hold(bar); break;
-        case Groove::Bossa: bossa(bar); break;
+        case Groove::Swing:
+            walk(bar);
+            break;
+        case Groove::Ambient:
+            hold(bar);
+            break;
+        case Groove::Bossa:
+            bossa(bar);
+            break;
         }
     }
     ending(m_plan.bars);
@@ -38,8 +44,10 @@ int BassLine::chordTone(int bar, int root, size_t index) const {
 }
 
 void BassLine::add(int bar, double beat, double beats, int pitch, float velocity) {
-    while (pitch < kLowest) pitch += 12;
-    while (pitch > kHighest) pitch -= 12;
+    while (pitch < kLowest)
+        pitch += 12;
+    while (pitch > kHighest)
+        pitch -= 12;
     const double start = m_plan.at(bar, beat) + 0.004 * m_dice.white();
     const double end = m_plan.at(bar, beat + beats);
     m_notes.push_back({start, end - start, float(pitch), velocity * (0.92f + 0.08f * m_dice.uniform())});
@@ -50,7 +58,9 @@ void BassLine::add(int bar, double beat, double beats, int pitch, float velocity
 void BassLine::walk(int bar) {
     const int root = rootNear(bar, m_last);
     const int shape = m_dice.below(3);
-    const int second = shape == 0 ? chordTone(bar, root, 1) : shape == 1 ? chordTone(bar, root, 2) : root + 12;
+    const int second = shape == 0   ? chordTone(bar, root, 1)
+                       : shape == 1 ? chordTone(bar, root, 2)
+                                    : root + 12;
     const int third = shape == 1 ? chordTone(bar, root, 3) : chordTone(bar, root, 2);
     // Lead into the next root from whichever side the line already is.
     const int next = rootNear(bar + 1, third);
@@ -76,6 +86,8 @@ void BassLine::bossa(int bar) {
     add(bar, 3.5, 0.45, root, 0.6f);
 }
 
-void BassLine::ending(int bar) { add(bar, 0, 4.0, rootNear(bar, 40), 0.8f); }
+void BassLine::ending(int bar) {
+    add(bar, 0, 4.0, rootNear(bar, 40), 0.8f);
+}
 
 } // namespace Baizen

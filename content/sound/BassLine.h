@@ -9,11 +9,11 @@
 namespace Baizen {
 
 class BassLine {
-public:
+  public:
     BassLine(const SongPlan& plan, Noise& dice);
     std::vector<Note> write();
 
-private:
+  private:
     void walk(int bar);
     void hold(int bar);
     void bossa(int bar);

@@ -4,7 +4,7 @@
 namespace Baizen {
 
 class Biquad {
-public:
+  public:
     static Biquad lowPass(float hz, float q, float sampleRate);
     static Biquad highPass(float hz, float q, float sampleRate);
     /// Unity gain at the centre.
@@ -17,7 +17,7 @@ public:
         return y;
     }
 
-private:
+  private:
     Biquad(float b0, float b1, float b2, float a0, float a1, float a2);
     float m_b0, m_b1, m_b2, m_a1, m_a2;
     float m_z1 = 0, m_z2 = 0;

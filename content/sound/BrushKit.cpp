@@ -28,9 +28,15 @@ void BrushKit::play(const Hit& hit) {
         m_synth.burst(t, Biquad::bandPass(2800, 0.5f, m_rate), {1.1f * v, 0.001f, 0.05f});
         m_synth.ring(t, 190, {0.12f * v, 0.002f, 0.04f});
         break;
-    case Drum::Ride: ride(t, v); break;
-    case Drum::Kick: m_synth.thump(t, 95, 52, 0.025f, {0.6f * v, 0.003f, 0.11f}); break;
-    case Drum::Rim: rim(t, v); break;
+    case Drum::Ride:
+        ride(t, v);
+        break;
+    case Drum::Kick:
+        m_synth.thump(t, 95, 52, 0.025f, {0.6f * v, 0.003f, 0.11f});
+        break;
+    case Drum::Rim:
+        rim(t, v);
+        break;
     case Drum::Shaker:
         m_synth.burst(t, Biquad::highPass(7000, 0.7f, m_rate), {0.5f * v, 0.004f, 0.022f});
         break;
@@ -38,7 +44,8 @@ void BrushKit::play(const Hit& hit) {
 }
 
 void BrushKit::playAll(const std::vector<Hit>& hits) {
-    for (const Hit& h : hits) play(h);
+    for (const Hit& h : hits)
+        play(h);
 }
 
 } // namespace Baizen

@@ -10,13 +10,13 @@
 namespace Baizen {
 
 class BrushKit {
-public:
+  public:
     /// Hits go into a mono buffer; beat sets the length of brush sweeps.
     BrushKit(SampleBuffer& out, double beat, uint64_t seed);
     void play(const Hit& hit);
     void playAll(const std::vector<Hit>& hits);
 
-private:
+  private:
     void ride(double t, float v);
     void rim(double t, float v);
     Synth m_synth;

@@ -9,13 +9,13 @@
 namespace Baizen {
 
 class Comping {
-public:
+  public:
     Comping(const SongPlan& plan, Noise& dice);
     std::vector<Note> chords();
     /// Broken-chord line over the pad; empty unless the piece is ambient.
     std::vector<Note> arpeggio();
 
-private:
+  private:
     struct Cell {
         double beat, beats;
     };

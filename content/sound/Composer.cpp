@@ -27,15 +27,31 @@ Band bandFor(Groove g) {
     switch (g) {
     case Groove::Swing:
         return {Instrument(Patch::electricPiano(), {-0.3f, 0.3f, 0.0f}),
-                Instrument(Patch::vibes(), {0.25f, 0.35f, 0.12f}), bass,
-                Instrument(Patch::electricPiano(), {}), 0.5f, 0.8f, 0.3f, 0.5f};
+                Instrument(Patch::vibes(), {0.25f, 0.35f, 0.12f}),
+                bass,
+                Instrument(Patch::electricPiano(), {}),
+                0.5f,
+                0.8f,
+                0.3f,
+                0.5f};
     case Groove::Ambient:
-        return {Instrument(Patch::pad(), {0.0f, 0.6f, 0.0f}), Instrument(Patch::bell(), {-0.2f, 0.5f, 0.35f}),
-                bass, Instrument(Patch::electricPiano(), {0.35f, 0.45f, 0.25f}), 0.35f, 0.86f, 0.4f, 0.7f};
+        return {Instrument(Patch::pad(), {0.0f, 0.6f, 0.0f}),
+                Instrument(Patch::bell(), {-0.2f, 0.5f, 0.35f}),
+                bass,
+                Instrument(Patch::electricPiano(), {0.35f, 0.45f, 0.25f}),
+                0.35f,
+                0.86f,
+                0.4f,
+                0.7f};
     case Groove::Bossa:
         return {Instrument(Patch::electricPiano(), {-0.35f, 0.25f, 0.0f}),
-                Instrument(Patch::flute(), {0.2f, 0.35f, 0.15f}), bass,
-                Instrument(Patch::electricPiano(), {}), 0.45f, 0.78f, 0.3f, 0.45f};
+                Instrument(Patch::flute(), {0.2f, 0.35f, 0.15f}),
+                bass,
+                Instrument(Patch::electricPiano(), {}),
+                0.45f,
+                0.78f,
+                0.3f,
+                0.45f};
     }
     return bandFor(Groove::Swing);
 }
@@ -49,7 +65,9 @@ void mixDrums(const SampleBuffer& drums, MixBus& bus, float level) {
 }
 } // namespace
 
-double Composer::lengthOf(const SongPlan& plan) { return plan.length() + plan.barLength() + kTail; }
+double Composer::lengthOf(const SongPlan& plan) {
+    return plan.length() + plan.barLength() + kTail;
+}
 
 eng::ClipPtr Composer::render(const SongPlan& plan) {
     const double seconds = lengthOf(plan);

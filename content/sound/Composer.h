@@ -7,7 +7,7 @@
 namespace Baizen {
 
 class Composer {
-public:
+  public:
     static eng::ClipPtr render(const SongPlan& plan);
     /// Seconds of audio render() makes for the plan, tail included.
     static double lengthOf(const SongPlan& plan);

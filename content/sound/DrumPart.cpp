@@ -12,9 +12,15 @@ void DrumPart::hit(int bar, double beat, Drum drum, float velocity) {
 std::vector<Hit> DrumPart::write() {
     for (int bar = 0; bar < m_plan.bars; ++bar) {
         switch (m_plan.groove) {
-        case Groove::Swing: swing(bar); break;
-        case Groove::Ambient: ambient(bar); break;
-        case Groove::Bossa: bossa(bar); break;
+        case Groove::Swing:
+            swing(bar);
+            break;
+        case Groove::Ambient:
+            ambient(bar);
+            break;
+        case Groove::Bossa:
+            bossa(bar);
+            break;
         }
     }
     hit(m_plan.bars, 0, m_plan.groove == Groove::Bossa ? Drum::Rim : Drum::Ride, 0.6f);
@@ -48,8 +54,10 @@ void DrumPart::bossa(int bar) {
     static const double clave[2][3] = {{0, 1.5, 3}, {1, 2.5, -1}};
     for (double b : clave[bar % 2])
         if (b >= 0) hit(bar, b, Drum::Rim, 0.6f);
-    for (double b : {0.0, 1.5, 2.0, 3.5}) hit(bar, b, Drum::Kick, b == 0.0 || b == 2.0 ? 0.5f : 0.3f);
-    for (int s = 0; s < 16; ++s) hit(bar, s * 0.25, Drum::Shaker, s % 2 ? 0.32f : 0.2f);
+    for (double b : {0.0, 1.5, 2.0, 3.5})
+        hit(bar, b, Drum::Kick, b == 0.0 || b == 2.0 ? 0.5f : 0.3f);
+    for (int s = 0; s < 16; ++s)
+        hit(bar, s * 0.25, Drum::Shaker, s % 2 ? 0.32f : 0.2f);
 }
 
 } // namespace Baizen

@@ -9,11 +9,11 @@
 namespace Baizen {
 
 class DrumPart {
-public:
+  public:
     DrumPart(const SongPlan& plan, Noise& dice);
     std::vector<Hit> write();
 
-private:
+  private:
     void swing(int bar);
     void ambient(int bar);
     void bossa(int bar);

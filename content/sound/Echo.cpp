@@ -9,8 +9,8 @@ constexpr float kDull = 0.45f; // share of the previous sample kept by the feedb
 } // namespace
 
 Echo::Echo(double delaySeconds, float feedback, int sampleRate)
-    : m_left(std::max<size_t>(1, size_t(delaySeconds * sampleRate)), 0.0f),
-      m_right(m_left.size(), 0.0f), m_feedback(feedback) {}
+    : m_left(std::max<size_t>(1, size_t(delaySeconds * sampleRate)), 0.0f), m_right(m_left.size(), 0.0f),
+      m_feedback(feedback) {}
 
 void Echo::process(const SampleBuffer& send, SampleBuffer& out) {
     const size_t n = std::min(send.frames(), out.frames());

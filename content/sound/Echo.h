@@ -8,12 +8,12 @@
 namespace Baizen {
 
 class Echo {
-public:
+  public:
     Echo(double delaySeconds, float feedback, int sampleRate);
     /// Adds the echoes of the mono send into the stereo output.
     void process(const SampleBuffer& send, SampleBuffer& out);
 
-private:
+  private:
     std::vector<float> m_left, m_right;
     float m_feedback;
     float m_tone = 0;

@@ -7,8 +7,7 @@ namespace Baizen {
 
 Envelope::Envelope(float attack, float decay, float sustain, float release, float sampleRate)
     : m_attackStep(1.0f / std::max(1.0f, attack * sampleRate)),
-      m_decayKeep(std::exp(-1.0f / std::max(1.0f, decay * sampleRate))),
-      m_sustain(sustain),
+      m_decayKeep(std::exp(-1.0f / std::max(1.0f, decay * sampleRate))), m_sustain(sustain),
       m_releaseSamples(std::max(1.0f, release * sampleRate)) {}
 
 void Envelope::noteOff() {

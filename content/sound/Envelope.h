@@ -5,7 +5,7 @@
 namespace Baizen {
 
 class Envelope {
-public:
+  public:
     /// attack and release in seconds; decay is the time constant of the fall
     /// towards sustain (0..1).
     Envelope(float attack, float decay, float sustain, float release, float sampleRate);
@@ -18,7 +18,9 @@ public:
                 m_stage = Stage::Decay;
             }
             break;
-        case Stage::Decay: m_level = m_sustain + (m_level - m_sustain) * m_decayKeep; break;
+        case Stage::Decay:
+            m_level = m_sustain + (m_level - m_sustain) * m_decayKeep;
+            break;
         case Stage::Release:
             m_level -= m_releaseStep;
             if (m_level <= 0.0f) {
@@ -26,7 +28,8 @@ public:
                 m_stage = Stage::Done;
             }
             break;
-        case Stage::Done: break;
+        case Stage::Done:
+            break;
         }
         return m_level;
     }
@@ -34,7 +37,7 @@ public:
     void noteOff();
     bool finished() const { return m_stage == Stage::Done; }
 
-private:
+  private:
     enum class Stage { Attack, Decay, Release, Done };
     Stage m_stage = Stage::Attack;
     float m_level = 0;

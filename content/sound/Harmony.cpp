@@ -7,9 +7,13 @@
 namespace Baizen {
 
 namespace {
-int pitchClass(int p) { return ((p % 12) + 12) % 12; }
+int pitchClass(int p) {
+    return ((p % 12) + 12) % 12;
+}
 
-int placeAbove(int pc, int low) { return low + pitchClass(pc - low); }
+int placeAbove(int pc, int low) {
+    return low + pitchClass(pc - low);
+}
 
 int semitoneGap(int a, int b) {
     const int d = pitchClass(a - b);
@@ -17,7 +21,9 @@ int semitoneGap(int a, int b) {
 }
 } // namespace
 
-float Harmony::hz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+float Harmony::hz(float midi) {
+    return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
+}
 
 std::vector<int> Harmony::voicing(const Chord& chord, int low, bool rootless) {
     std::vector<int> out;
@@ -31,7 +37,9 @@ std::vector<int> Harmony::voicing(const Chord& chord, int low, bool rootless) {
     return out;
 }
 
-int Harmony::rootFrom(const Chord& chord, int low) { return placeAbove(chord.root, low); }
+int Harmony::rootFrom(const Chord& chord, int low) {
+    return placeAbove(chord.root, low);
+}
 
 bool Harmony::isChordTone(const Chord& chord, int pitch) {
     return std::any_of(chord.tones.begin(), chord.tones.end(),

@@ -8,7 +8,7 @@
 namespace Baizen {
 
 class Harmony {
-public:
+  public:
     static float hz(float midi);
     /// The chord's pitch classes laid out in [low, low + 12), low to high.
     /// Rootless leaves the root to the bass, as a jazz pianist would.

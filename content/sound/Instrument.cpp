@@ -43,13 +43,15 @@ struct NoteState {
     float modKeepPerBlock = 1, tremoloCentre = 1;
 };
 
-void renderPartials(NoteState& s, const float* sine, const uint32_t* offset, float bend, size_t n, float* acc) {
+void renderPartials(NoteState& s, const float* sine, const uint32_t* offset, float bend, size_t n,
+                    float* acc) {
     for (size_t k = 0; k < s.partials; ++k) {
         PartialState& p = s.parts[k];
         const uint32_t step = uint32_t(p.step * bend);
         const float a0 = p.amp, da = (p.amp * p.keepPerBlock - p.amp) / float(kBlock);
         uint32_t phase = p.phase;
-        for (size_t i = 0; i < n; ++i, phase += step) acc[i] += (a0 + da * float(i)) * SineTable::at(sine, phase + offset[i]);
+        for (size_t i = 0; i < n; ++i, phase += step)
+            acc[i] += (a0 + da * float(i)) * SineTable::at(sine, phase + offset[i]);
         p.phase = phase;
         p.amp *= p.keepPerBlock;
     }
@@ -131,7 +133,8 @@ void Instrument::play(const Note& note, MixBus& bus) const {
 }
 
 void Instrument::playAll(const std::vector<Note>& notes, MixBus& bus) const {
-    for (const Note& n : notes) play(n, bus);
+    for (const Note& n : notes)
+        play(n, bus);
 }
 
 } // namespace Baizen

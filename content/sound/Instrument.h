@@ -9,12 +9,12 @@
 namespace Baizen {
 
 class Instrument {
-public:
+  public:
     Instrument(Patch patch, Placement place);
     void play(const Note& note, MixBus& bus) const;
     void playAll(const std::vector<Note>& notes, MixBus& bus) const;
 
-private:
+  private:
     size_t ringFrames(const Note& note, float rate) const;
     Patch m_patch;
     Placement m_place;

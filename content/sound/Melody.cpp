@@ -21,19 +21,23 @@ Melody::Melody(const SongPlan& plan, Noise& dice) : m_plan(plan), m_dice(dice) {
 
 const std::vector<Melody::Rhythm>& Melody::cells() const {
     static const std::vector<Rhythm> swing{
-        {{0, 1}, {1, 0.5}, {1.5, 1.5}, {3, 1}},  {{0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 1.5}},
-        {{0, 1.5}, {1.5, 0.5}, {2, 2}},          {{1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
-        {{0, 2}, {2.5, 0.5}, {3, 1}},            {{0, 0.5}, {0.5, 0.5}, {1, 2}}};
-    static const std::vector<Rhythm> ambient{
-        {{0, 3}}, {{0, 1.5}, {1.5, 2.5}}, {{1, 3}}, {{0, 1}, {2, 2}}, {{0.5, 1.5}, {2, 2}}, {}};
-    static const std::vector<Rhythm> bossa{
-        {{0, 1.5}, {1.5, 1}, {2.5, 1.5}},          {{0.5, 1}, {1.5, 0.5}, {2, 2}},
-        {{0, 1}, {1, 0.5}, {1.5, 1.5}, {3, 1}},    {{1, 1}, {2, 0.5}, {2.5, 1.5}},
-        {{0, 0.5}, {0.5, 1}, {1.5, 2.5}}};
+        {{0, 1}, {1, 0.5}, {1.5, 1.5}, {3, 1}}, {{0.5, 0.5}, {1, 1}, {2, 0.5}, {2.5, 1.5}},
+        {{0, 1.5}, {1.5, 0.5}, {2, 2}},         {{1, 0.5}, {1.5, 0.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}},
+        {{0, 2}, {2.5, 0.5}, {3, 1}},           {{0, 0.5}, {0.5, 0.5}, {1, 2}}};
+    static const std::vector<Rhythm> ambient{{{0, 3}},         {{0, 1.5}, {1.5, 2.5}}, {{1, 3}},
+                                             {{0, 1}, {2, 2}}, {{0.5, 1.5}, {2, 2}},   {}};
+    static const std::vector<Rhythm> bossa{{{0, 1.5}, {1.5, 1}, {2.5, 1.5}},
+                                           {{0.5, 1}, {1.5, 0.5}, {2, 2}},
+                                           {{0, 1}, {1, 0.5}, {1.5, 1.5}, {3, 1}},
+                                           {{1, 1}, {2, 0.5}, {2.5, 1.5}},
+                                           {{0, 0.5}, {0.5, 1}, {1.5, 2.5}}};
     switch (m_plan.groove) {
-    case Groove::Swing: return swing;
-    case Groove::Ambient: return ambient;
-    case Groove::Bossa: return bossa;
+    case Groove::Swing:
+        return swing;
+    case Groove::Ambient:
+        return ambient;
+    case Groove::Bossa:
+        return bossa;
     }
     return swing;
 }
@@ -46,7 +50,8 @@ Melody::Rhythm Melody::closingCell() const {
 std::vector<Melody::Rhythm> Melody::phraseRhythm() {
     const auto& pool = cells();
     std::vector<Rhythm> r;
-    for (int i = 0; i + 1 < kPhraseBars; ++i) r.push_back(pool[size_t(m_dice.below(int(pool.size())))]);
+    for (int i = 0; i + 1 < kPhraseBars; ++i)
+        r.push_back(pool[size_t(m_dice.below(int(pool.size())))]);
     r.push_back(closingCell());
     return r;
 }
@@ -54,8 +59,9 @@ std::vector<Melody::Rhythm> Melody::phraseRhythm() {
 int Melody::nextPitch(int bar, double beat, bool closing) {
     const Chord& chord = m_plan.chordAt(bar);
     const auto pool = Harmony::melodyPitches(m_plan, chord, m_low, m_high);
-    auto nearest = std::min_element(pool.begin(), pool.end(),
-                                    [&](int a, int b) { return std::abs(a - m_pitch) < std::abs(b - m_pitch); });
+    auto nearest = std::min_element(pool.begin(), pool.end(), [&](int a, int b) {
+        return std::abs(a - m_pitch) < std::abs(b - m_pitch);
+    });
     int i = int(nearest - pool.begin());
     // Mostly steps, now and then a leap; drift back towards the middle.
     static const int moves[] = {-2, -1, -1, 0, 1, 1, 2, -3, 3};

@@ -10,11 +10,11 @@
 namespace Baizen {
 
 class Melody {
-public:
+  public:
     Melody(const SongPlan& plan, Noise& dice);
     std::vector<Note> write();
 
-private:
+  private:
     struct Cell {
         double beat, beats;
     };

@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class MusicBank {
-public:
+  public:
     static int count();
     /// Song i, named "song<i>", or nullptr when out of range. Each song is
     /// made the first time it is asked for; safe to call from any thread.

@@ -12,10 +12,16 @@ uint64_t Noise::next() {
     return m_state * 0x2545f4914f6cdd1dull;
 }
 
-float Noise::uniform() { return float(next() >> 40) * (1.0f / 16777216.0f); }
+float Noise::uniform() {
+    return float(next() >> 40) * (1.0f / 16777216.0f);
+}
 
-float Noise::white() { return uniform() * 2.0f - 1.0f; }
+float Noise::white() {
+    return uniform() * 2.0f - 1.0f;
+}
 
-int Noise::below(int n) { return n <= 0 ? 0 : int((next() >> 33) % uint64_t(n)); }
+int Noise::below(int n) {
+    return n <= 0 ? 0 : int((next() >> 33) % uint64_t(n));
+}
 
 } // namespace Baizen

@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class Noise {
-public:
+  public:
     explicit Noise(uint64_t seed = 0x9e3779b97f4a7c15ull);
     /// White noise in [-1, 1).
     float white();
@@ -16,7 +16,7 @@ public:
     int below(int n);
     bool chance(float p) { return uniform() < p; }
 
-private:
+  private:
     uint64_t next();
     uint64_t m_state;
 };

@@ -15,7 +15,8 @@ constexpr float kInput = 0.12f;
 Reverb::Reverb(float feedback, float damping, int sampleRate) : m_feedback(feedback), m_damping(damping) {
     const double scale = sampleRate / 44100.0;
     for (int side = 0; side < 2; ++side) {
-        for (int n : kComb) m_combs[side].push_back({std::vector<float>(size_t((n + side * kSpread) * scale), 0.0f)});
+        for (int n : kComb)
+            m_combs[side].push_back({std::vector<float>(size_t((n + side * kSpread) * scale), 0.0f)});
         for (int n : kAllpass)
             m_allpasses[side].push_back({std::vector<float>(size_t((n + side * kSpread) * scale), 0.0f)});
     }
@@ -43,8 +44,10 @@ void Reverb::process(const SampleBuffer& send, SampleBuffer& out, float wet) {
         float side[2];
         for (int s = 0; s < 2; ++s) {
             float v = 0;
-            for (Line& c : m_combs[s]) v += comb(c, in);
-            for (Line& a : m_allpasses[s]) v = allpass(a, v);
+            for (Line& c : m_combs[s])
+                v += comb(c, in);
+            for (Line& a : m_allpasses[s])
+                v = allpass(a, v);
             side[s] = v * wet;
         }
         out.addStereo(i, side[0], side[1]);

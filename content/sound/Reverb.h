@@ -8,13 +8,13 @@
 namespace Baizen {
 
 class Reverb {
-public:
+  public:
     /// feedback sets the tail length (0.7 short .. 0.88 long); damping dulls it.
     Reverb(float feedback, float damping, int sampleRate);
     /// Adds the reverberated mono send into the stereo output.
     void process(const SampleBuffer& send, SampleBuffer& out, float wet);
 
-private:
+  private:
     struct Line {
         std::vector<float> buf;
         size_t at = 0;

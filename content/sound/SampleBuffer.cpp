@@ -13,7 +13,8 @@ SampleBuffer::SampleBuffer(int channels, double seconds, int sampleRate)
 void SampleBuffer::add(size_t i, float v) {
     if (i >= frames()) return;
     float* f = frame(i);
-    for (int c = 0; c < m_channels; ++c) f[c] += v;
+    for (int c = 0; c < m_channels; ++c)
+        f[c] += v;
 }
 
 void SampleBuffer::addStereo(size_t i, float left, float right) {
@@ -29,12 +30,14 @@ void SampleBuffer::addStereo(size_t i, float left, float right) {
 
 float SampleBuffer::peak() const {
     float p = 0;
-    for (float v : m_data) p = std::max(p, std::abs(v));
+    for (float v : m_data)
+        p = std::max(p, std::abs(v));
     return p;
 }
 
 void SampleBuffer::scale(float gain) {
-    for (float& v : m_data) v *= gain;
+    for (float& v : m_data)
+        v *= gain;
 }
 
 void SampleBuffer::normalise(float targetPeak) {
@@ -51,14 +54,16 @@ float rise(size_t i, size_t n) {
 void SampleBuffer::fadeIn(double seconds) {
     const size_t n = std::min(frames(), size_t(seconds * m_rate));
     for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < m_channels; ++c) frame(i)[c] *= rise(i, n);
+        for (int c = 0; c < m_channels; ++c)
+            frame(i)[c] *= rise(i, n);
 }
 
 void SampleBuffer::fadeOut(double seconds) {
     const size_t total = frames();
     const size_t n = std::min(total, size_t(seconds * m_rate));
     for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < m_channels; ++c) frame(total - 1 - i)[c] *= rise(i, n);
+        for (int c = 0; c < m_channels; ++c)
+            frame(total - 1 - i)[c] *= rise(i, n);
 }
 
 eng::ClipPtr SampleBuffer::toClip(const std::string& name) const {

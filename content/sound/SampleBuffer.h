@@ -10,7 +10,7 @@
 namespace Baizen {
 
 class SampleBuffer {
-public:
+  public:
     SampleBuffer(int channels, double seconds, int sampleRate = 44100);
 
     int channels() const { return m_channels; }
@@ -31,7 +31,7 @@ public:
 
     eng::ClipPtr toClip(const std::string& name) const;
 
-private:
+  private:
     int m_channels;
     int m_rate;
     std::vector<float> m_data;

@@ -10,7 +10,7 @@ namespace Baizen {
 struct Note {
     double start;
     double length;
-    float pitch; // MIDI note number
+    float pitch;    // MIDI note number
     float velocity; // 0..1
 };
 
@@ -36,8 +36,8 @@ struct SongPlan {
     double bpm;
     /// Where the off-beat eighth falls within the beat: 0.5 is straight.
     double swing;
-    int key; // pitch class of the tonic
-    std::vector<int> scale; // intervals above the tonic
+    int key;                        // pitch class of the tonic
+    std::vector<int> scale;         // intervals above the tonic
     std::vector<Chord> progression; // one chord per bar, repeated
     int bars;
     Groove groove;

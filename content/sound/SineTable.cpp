@@ -10,7 +10,8 @@ const float* SineTable::data() {
     constexpr int size = 1 << kBits;
     static const auto table = [] {
         std::array<float, size + 1> a{};
-        for (int i = 0; i <= size; ++i) a[size_t(i)] = float(std::sin(2.0 * std::numbers::pi * i / size));
+        for (int i = 0; i <= size; ++i)
+            a[size_t(i)] = float(std::sin(2.0 * std::numbers::pi * i / size));
         return a;
     }();
     return table.data();

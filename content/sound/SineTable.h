@@ -6,7 +6,7 @@
 namespace Baizen {
 
 class SineTable {
-public:
+  public:
     static constexpr int kBits = 12;
     /// 2^kBits + 1 values over one turn, the last repeating the first so
     /// interpolation never wraps. Fetch once outside hot loops.

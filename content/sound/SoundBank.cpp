@@ -104,16 +104,20 @@ eng::ClipPtr button() {
 using Recipe = eng::ClipPtr (*)();
 
 const std::map<std::string, Recipe>& recipes() {
-    static const std::map<std::string, Recipe> r{{"ballClick", ballClick}, {"cushionThud", cushionThud},
-                                                 {"pocketDrop", pocketDrop}, {"cueStrike", cueStrike},
-                                                 {"foul", foul},           {"button", button}};
+    static const std::map<std::string, Recipe> r{{"ballClick", ballClick},
+                                                 {"cushionThud", cushionThud},
+                                                 {"pocketDrop", pocketDrop},
+                                                 {"cueStrike", cueStrike},
+                                                 {"foul", foul},
+                                                 {"button", button}};
     return r;
 }
 
 const std::map<std::string, eng::ClipPtr>& bank() {
     static const auto clips = [] {
         std::map<std::string, eng::ClipPtr> m;
-        for (const auto& [name, recipe] : recipes()) m.emplace(name, recipe());
+        for (const auto& [name, recipe] : recipes())
+            m.emplace(name, recipe());
         return m;
     }();
     return clips;

@@ -9,7 +9,7 @@
 namespace Baizen {
 
 class SoundBank {
-public:
+  public:
     /// The named clip, or nullptr when no effect has that name. The first
     /// call builds every effect.
     static eng::ClipPtr get(const std::string& name);

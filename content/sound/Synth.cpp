@@ -10,7 +10,7 @@ namespace Baizen {
 namespace {
 // Walks a Strike envelope one sample at a time without calling exp per sample.
 class StrikeLevel {
-public:
+  public:
     StrikeLevel(Strike s, float rate)
         : m_rise(1.0f / std::max(1.0f, s.attack * rate)),
           m_keep(std::exp(-1.0f / std::max(1.0f, s.decay * rate))), m_amp(s.amp) {}
@@ -21,7 +21,7 @@ public:
         return v;
     }
 
-private:
+  private:
     float m_rise, m_keep, m_amp;
     float m_ramp = 0, m_fall = 1;
 };
@@ -29,7 +29,9 @@ private:
 
 Synth::Synth(SampleBuffer& out, uint64_t seed) : m_out(out), m_noise(seed) {}
 
-size_t Synth::frameAt(double seconds) const { return size_t(std::max(0.0, seconds) * m_out.sampleRate()); }
+size_t Synth::frameAt(double seconds) const {
+    return size_t(std::max(0.0, seconds) * m_out.sampleRate());
+}
 
 size_t Synth::framesFor(Strike s) const {
     // Seven time constants take a ring below -60 dB.
@@ -49,7 +51,8 @@ void Synth::ring(double at, float hz, Strike s) {
     const uint32_t step = SineTable::step(hz, m_out.sampleRate());
     StrikeLevel level(s, float(m_out.sampleRate()));
     uint32_t phase = 0;
-    for (size_t i = 0; i < n; ++i, phase += step) out[i] += level.next() * SineTable::at(sine, phase);
+    for (size_t i = 0; i < n; ++i, phase += step)
+        out[i] += level.next() * SineTable::at(sine, phase);
 }
 
 void Synth::thump(double at, float fromHz, float toHz, float glide, Strike s) {
@@ -73,7 +76,8 @@ void Synth::burst(double at, Biquad filter, Strike s) {
     size_t n = framesFor(s);
     float* out = span(frameAt(at), n);
     StrikeLevel level(s, float(m_out.sampleRate()));
-    for (size_t i = 0; i < n; ++i) out[i] += level.next() * filter.process(m_noise.white());
+    for (size_t i = 0; i < n; ++i)
+        out[i] += level.next() * filter.process(m_noise.white());
 }
 
 void Synth::swell(double at, double length, Biquad filter, float amp) {
@@ -97,7 +101,8 @@ void Synth::buzz(double at, double length, float hz, float amp) {
     for (size_t i = 0; i < n; ++i, phase += step) {
         const float edge = float(std::min({i, full - 1 - i, ramp})) / float(ramp);
         float v = 0;
-        for (uint32_t h = 1; h <= 9; h += 2) v += SineTable::at(sine, phase * h) / float(h);
+        for (uint32_t h = 1; h <= 9; h += 2)
+            v += SineTable::at(sine, phase * h) / float(h);
         v += 0.25f * SineTable::at(sine, phase * 2u);
         out[i] += amp * edge * v;
     }

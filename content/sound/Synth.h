@@ -18,7 +18,7 @@ struct Strike {
 
 /// Writes into a mono buffer.
 class Synth {
-public:
+  public:
     explicit Synth(SampleBuffer& out, uint64_t seed = 1);
     /// Damped sine: the ring of a struck ball or board.
     void ring(double at, float hz, Strike s);
@@ -32,7 +32,7 @@ public:
     /// Held tone with odd harmonics, ramped in and out.
     void buzz(double at, double length, float hz, float amp);
 
-private:
+  private:
     size_t frameAt(double seconds) const;
     size_t framesFor(Strike s) const;
     /// Samples from start, with n cut to what fits in the buffer.

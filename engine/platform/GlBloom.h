@@ -7,7 +7,7 @@
 namespace eng {
 
 class GlBloom {
-public:
+  public:
     GlBloom() = default;
     ~GlBloom();
     GlBloom(const GlBloom&) = delete;
@@ -20,7 +20,7 @@ public:
     float threshold = 0.72f;
     float strength = 0.9f;
 
-private:
+  private:
     void brightPass(const GlRenderTarget& scene);
     void blur(int passes);
     void composite(const GlRenderTarget& scene, const GlRenderTarget& out);

@@ -36,13 +36,14 @@ bool GlFont::bakeTrueType(const std::string& path) {
     bakeHeight_ = 48.0f;
     coverage_.assign(std::size_t(atlasW_ * atlasH_), 0);
     stbtt_bakedchar baked[kCount];
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakeHeight_, coverage_.data(), atlasW_, atlasH_, kFirst, kCount, baked) <= 0)
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakeHeight_, coverage_.data(), atlasW_, atlasH_, kFirst, kCount,
+                             baked) <= 0)
         return false;
     glyphs_.clear();
     for (const auto& b : baked) {
-        glyphs_.push_back({float(b.x0) / float(atlasW_), float(b.y0) / float(atlasH_), float(b.x1) / float(atlasW_),
-                           float(b.y1) / float(atlasH_), b.xoff, b.yoff, b.xoff + float(b.x1 - b.x0),
-                           b.yoff + float(b.y1 - b.y0), b.xadvance});
+        glyphs_.push_back({float(b.x0) / float(atlasW_), float(b.y0) / float(atlasH_),
+                           float(b.x1) / float(atlasW_), float(b.y1) / float(atlasH_), b.xoff, b.yoff,
+                           b.xoff + float(b.x1 - b.x0), b.yoff + float(b.y1 - b.y0), b.xadvance});
     }
     capHeight_ = -glyphs_['H' - kFirst].y0;
     return true;
@@ -63,23 +64,25 @@ void GlFont::bakeBuiltIn() {
         int cx = (i % perRow) * cellW, cy = (i / perRow) * cellH;
         int n = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
         for (int q = 0; q < n; ++q) {
-            const float* v = quads + q * 16;  // 4 vertices of x, y, z, colour
-            int x0 = int(v[0]) * scale, y0 = int(v[1]) * scale, x1 = int(v[8]) * scale, y1 = int(v[9]) * scale;
+            const float* v = quads + q * 16; // 4 vertices of x, y, z, colour
+            int x0 = int(v[0]) * scale, y0 = int(v[1]) * scale, x1 = int(v[8]) * scale,
+                y1 = int(v[9]) * scale;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                     if (x + 2 < cellW && y + 2 < cellH)
                         coverage_[std::size_t((cy + y + 2) * atlasW_ + cx + x + 2)] = 255;
         }
         float adv = float(stb_easy_font_width(text) * scale);
-        glyphs_.push_back({float(cx) / float(atlasW_), float(cy) / float(atlasH_), float(cx + cellW) / float(atlasW_),
-                           float(cy + cellH) / float(atlasH_), -2.0f, -capHeight_ - 2.0f, float(cellW) - 2.0f,
-                           float(cellH) - capHeight_ - 2.0f, adv});
+        glyphs_.push_back({float(cx) / float(atlasW_), float(cy) / float(atlasH_),
+                           float(cx + cellW) / float(atlasW_), float(cy + cellH) / float(atlasH_), -2.0f,
+                           -capHeight_ - 2.0f, float(cellW) - 2.0f, float(cellH) - capHeight_ - 2.0f, adv});
     }
 }
 
 void GlFont::uploadAtlas() {
     std::vector<unsigned char> rgba(coverage_.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage_.size(); ++i) rgba[i * 4 + 3] = coverage_[i];
+    for (std::size_t i = 0; i < coverage_.size(); ++i)
+        rgba[i * 4 + 3] = coverage_[i];
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -111,7 +114,8 @@ void GlFont::appendLine(const std::string& line, float penX, float baseline, flo
         if (!g) continue;
         float x0 = penX + g->x0 * scale, x1 = penX + g->x1 * scale;
         float yTop = baseline - g->y0 * scale, yBottom = baseline - g->y1 * scale;
-        UiVertex a{x0, yBottom, g->s0, g->t1, c.r, c.g, c.b, c.a}, b{x1, yBottom, g->s1, g->t1, c.r, c.g, c.b, c.a};
+        UiVertex a{x0, yBottom, g->s0, g->t1, c.r, c.g, c.b, c.a},
+            b{x1, yBottom, g->s1, g->t1, c.r, c.g, c.b, c.a};
         UiVertex d{x1, yTop, g->s1, g->t0, c.r, c.g, c.b, c.a}, e{x0, yTop, g->s0, g->t0, c.r, c.g, c.b, c.a};
         if (ch != ' ') out.insert(out.end(), {a, b, d, a, d, e});
         penX += g->advance * scale;
@@ -126,8 +130,10 @@ void GlFont::appendText(const TextDraw& t, std::vector<UiVertex>& out) const {
     std::string line;
     while (std::getline(lines, line)) {
         float w = lineWidth(line, t.size), x = t.x;
-        if (t.align == TextDraw::Align::Center) x -= 0.5f * w;
-        else if (t.align == TextDraw::Align::Right) x -= w;
+        if (t.align == TextDraw::Align::Center)
+            x -= 0.5f * w;
+        else if (t.align == TextDraw::Align::Right)
+            x -= w;
         appendLine(line, x, baseline, scale, t.color, out);
         baseline -= 1.2f * t.size;
     }

@@ -12,7 +12,7 @@
 namespace eng {
 
 class GlFont {
-public:
+  public:
     GlFont() = default;
     ~GlFont();
     GlFont(const GlFont&) = delete;
@@ -31,10 +31,10 @@ public:
 
     static std::string defaultPath();
 
-private:
+  private:
     struct Glyph {
-        float s0, t0, s1, t1;  ///< atlas box, 0..1, t from the top
-        float x0, y0, x1, y1;  ///< box from the pen at the baseline, y down
+        float s0, t0, s1, t1; ///< atlas box, 0..1, t from the top
+        float x0, y0, x1, y1; ///< box from the pen at the baseline, y down
         float advance;
     };
     bool bakeTrueType(const std::string& path);

@@ -47,18 +47,22 @@ bool GlLineBatch::init(bool gles) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     return shader_.build(gles, kLineVs, kLineFs);
 }
 
 std::vector<float> GlLineBatch::lengthFractions(const std::vector<glm::vec3>& pts) {
     std::vector<float> s(pts.size(), 0.0f);
-    for (std::size_t i = 1; i < pts.size(); ++i) s[i] = s[i - 1] + glm::length(pts[i] - pts[i - 1]);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        s[i] = s[i - 1] + glm::length(pts[i] - pts[i - 1]);
     float total = s.back();
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = total > 0 ? s[i] / total : float(i) / float(s.size() - 1);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = total > 0 ? s[i] / total : float(i) / float(s.size() - 1);
     return s;
 }
 
@@ -90,7 +94,8 @@ void GlLineBatch::buildRibbon(const LineDraw& line, const glm::vec3& camera, std
 
 void GlLineBatch::draw(const RenderFrame& f) {
     vertices_.clear();
-    for (const LineDraw& l : f.lines) buildRibbon(l, f.cameraPosition, vertices_);
+    for (const LineDraw& l : f.lines)
+        buildRibbon(l, f.cameraPosition, vertices_);
     if (vertices_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -104,7 +109,8 @@ void GlLineBatch::draw(const RenderFrame& f) {
     shader_.set("uFogDensity", f.fogDensity);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -9,7 +9,7 @@
 namespace eng {
 
 class GlLineBatch {
-public:
+  public:
     GlLineBatch() = default;
     ~GlLineBatch();
     GlLineBatch(const GlLineBatch&) = delete;
@@ -25,7 +25,7 @@ public:
     /// Triangles of one ribbon (CPU only, so it can be checked without GL).
     static void buildRibbon(const LineDraw& line, const glm::vec3& camera, std::vector<Vertex>& out);
 
-private:
+  private:
     static std::vector<float> lengthFractions(const std::vector<glm::vec3>& pts);
     static glm::vec3 sideAt(const std::vector<glm::vec3>& pts, std::size_t i, const glm::vec3& camera);
 

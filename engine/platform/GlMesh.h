@@ -7,7 +7,7 @@
 namespace eng {
 
 class GlMesh {
-public:
+  public:
     GlMesh() = default;
     ~GlMesh();
     GlMesh(const GlMesh&) = delete;
@@ -17,7 +17,7 @@ public:
     void draw() const;
     GLsizei indexCount() const { return count_; }
 
-private:
+  private:
     void release();
 
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -92,7 +92,8 @@ GlMeshPass::ShadowSpot GlMeshPass::shadowSpot(const glm::mat4& model, const glm:
     // Slid a little away from the light, as a low lamp would cast it.
     glm::vec3 l = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
     float lean = 0.35f / std::max(std::fabs(l.y), 0.3f);
-    return {glm::vec3(centre.x + l.x * radius * lean, centre.y - radius + 0.0005f, centre.z + l.z * radius * lean),
+    return {glm::vec3(centre.x + l.x * radius * lean, centre.y - radius + 0.0005f,
+                      centre.z + l.z * radius * lean),
             radius * 1.5f};
 }
 
@@ -161,7 +162,8 @@ void GlMeshPass::draw(const RenderFrame& f, const GlMeshes& meshes, GlTextureCac
     glDepthMask(GL_FALSE);
     if (shadows) drawShadows(f, meshes);
     setFrameUniforms(lit_, f);
-    for (const MeshDraw* m : transparentFarToNear(f)) drawMesh(*m, meshes, textures);
+    for (const MeshDraw* m : transparentFarToNear(f))
+        drawMesh(*m, meshes, textures);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -11,7 +11,7 @@
 namespace eng {
 
 class GlMeshPass {
-public:
+  public:
     bool init(bool gles);
     void draw(const RenderFrame& f, const GlMeshes& meshes, GlTextureCache& textures, bool shadows);
 
@@ -22,7 +22,7 @@ public:
     };
     static ShadowSpot shadowSpot(const glm::mat4& model, const glm::vec3& lightDirection);
 
-private:
+  private:
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
     void drawMesh(const MeshDraw& m, const GlMeshes& meshes, GlTextureCache& textures);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);

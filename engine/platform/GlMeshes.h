@@ -9,7 +9,7 @@
 namespace eng {
 
 class GlMeshes {
-public:
+  public:
     /// Builds all shapes; quality 0 is coarse, 2 is smooth up close.
     void build(int quality);
     int quality() const { return quality_; }
@@ -17,7 +17,7 @@ public:
 
     static int sphereSlices(int quality);
 
-private:
+  private:
     int quality_ = -1;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
 };

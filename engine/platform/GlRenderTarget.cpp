@@ -2,7 +2,9 @@
 
 namespace eng {
 
-GlRenderTarget::~GlRenderTarget() { release(); }
+GlRenderTarget::~GlRenderTarget() {
+    release();
+}
 
 void GlRenderTarget::release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -42,8 +44,10 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
     if (depth) {
         glGenRenderbuffers(1, &depthRb_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w_, h_);
-        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w_, h_);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     }
 }

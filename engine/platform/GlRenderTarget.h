@@ -6,7 +6,7 @@
 namespace eng {
 
 class GlRenderTarget {
-public:
+  public:
     GlRenderTarget() = default;
     ~GlRenderTarget();
     GlRenderTarget(const GlRenderTarget&) = delete;
@@ -26,7 +26,7 @@ public:
     int height() const { return h_; }
     bool valid() const { return fbo_ != 0; }
 
-private:
+  private:
     void release();
 
     GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;

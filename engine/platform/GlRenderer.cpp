@@ -22,7 +22,9 @@ bool GlRenderer::init(const std::string& fontPath) {
     return true;
 }
 
-int GlRenderer::samplesFor(int quality) const { return quality >= 2 ? std::min(4, maxSamples_) : 1; }
+int GlRenderer::samplesFor(int quality) const {
+    return quality >= 2 ? std::min(4, maxSamples_) : 1;
+}
 
 void GlRenderer::prepareTargets(const RenderFrame& f, int quality, bool bloom) {
     final_.ensure(f.width, f.height, true);

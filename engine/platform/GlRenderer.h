@@ -22,7 +22,7 @@
 namespace eng {
 
 class GlRenderer {
-public:
+  public:
     /// Needs a current GL context. False (see error()) if the shaders fail.
     bool init(const std::string& fontPath = GlFont::defaultPath());
     /// Renders the frame into the offscreen target and leaves that target
@@ -41,7 +41,7 @@ public:
     const GlFont& font() const { return font_; }
     int samplesFor(int quality) const;
 
-private:
+  private:
     void prepareTargets(const RenderFrame& f, int quality, bool bloom);
     void drawScene(const RenderFrame& f, int quality);
 

@@ -65,11 +65,21 @@ GLint GlShader::location(const char* name) {
     return loc;
 }
 
-void GlShader::set(const char* name, int v) { glUniform1i(location(name), v); }
-void GlShader::set(const char* name, float v) { glUniform1f(location(name), v); }
-void GlShader::set(const char* name, const glm::vec2& v) { glUniform2fv(location(name), 1, glm::value_ptr(v)); }
-void GlShader::set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, glm::value_ptr(v)); }
-void GlShader::set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, glm::value_ptr(v)); }
+void GlShader::set(const char* name, int v) {
+    glUniform1i(location(name), v);
+}
+void GlShader::set(const char* name, float v) {
+    glUniform1f(location(name), v);
+}
+void GlShader::set(const char* name, const glm::vec2& v) {
+    glUniform2fv(location(name), 1, glm::value_ptr(v));
+}
+void GlShader::set(const char* name, const glm::vec3& v) {
+    glUniform3fv(location(name), 1, glm::value_ptr(v));
+}
+void GlShader::set(const char* name, const glm::vec4& v) {
+    glUniform4fv(location(name), 1, glm::value_ptr(v));
+}
 void GlShader::set(const char* name, const glm::mat3& v) {
     glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -10,7 +10,7 @@
 namespace eng {
 
 class GlShader {
-public:
+  public:
     GlShader() = default;
     ~GlShader();
     GlShader(const GlShader&) = delete;
@@ -33,7 +33,7 @@ public:
     /// "#version 330 core" or "#version 300 es" plus precision for ES.
     static std::string header(bool gles);
 
-private:
+  private:
     GLuint compile(GLenum type, const std::string& src);
     GLint location(const char* name);
 

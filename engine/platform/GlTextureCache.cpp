@@ -2,10 +2,13 @@
 
 namespace eng {
 
-GlTextureCache::~GlTextureCache() { clear(); }
+GlTextureCache::~GlTextureCache() {
+    clear();
+}
 
 void GlTextureCache::clear() {
-    for (auto& [name, e] : entries_) glDeleteTextures(1, &e.id);
+    for (auto& [name, e] : entries_)
+        glDeleteTextures(1, &e.id);
     entries_.clear();
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
@@ -26,7 +29,8 @@ void GlTextureCache::upload(GLuint id, const Image& img) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Image rows run from the top, so texture coordinate t=0 is the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

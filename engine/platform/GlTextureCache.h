@@ -11,7 +11,7 @@
 namespace eng {
 
 class GlTextureCache {
-public:
+  public:
     GlTextureCache() = default;
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
@@ -23,7 +23,7 @@ public:
     GLuint white();
     void clear();
 
-private:
+  private:
     struct Entry {
         GLuint id = 0;
         std::weak_ptr<Image> image; // a freed picture must not match a new one at its address

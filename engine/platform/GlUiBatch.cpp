@@ -53,9 +53,12 @@ bool GlUiBatch::init(bool gles) {
 
 std::vector<GlUiBatch::Item> GlUiBatch::sortedItems(const RenderFrame& f) {
     std::vector<Item> items;
-    for (std::size_t i = 0; i < f.quads.size(); ++i) items.push_back({f.quads[i].depth, false, i});
-    for (std::size_t i = 0; i < f.texts.size(); ++i) items.push_back({f.texts[i].depth, true, i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (std::size_t i = 0; i < f.quads.size(); ++i)
+        items.push_back({f.quads[i].depth, false, i});
+    for (std::size_t i = 0; i < f.texts.size(); ++i)
+        items.push_back({f.texts[i].depth, true, i});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
     return items;
 }
 
@@ -71,7 +74,8 @@ void GlUiBatch::appendQuad(const QuadDraw& q, std::vector<UiVertex>& out) {
 void GlUiBatch::flush(GLuint texture) {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
     vertices_.clear();
 }
@@ -92,8 +96,10 @@ void GlUiBatch::draw(const RenderFrame& f, GlTextureCache& textures, const GlFon
         GLuint tex = it.text ? font.texture() : textures.get(f.quads[it.index].texture);
         if (tex != current) flush(current);
         current = tex;
-        if (it.text) font.appendText(f.texts[it.index], vertices_);
-        else appendQuad(f.quads[it.index], vertices_);
+        if (it.text)
+            font.appendText(f.texts[it.index], vertices_);
+        else
+            appendQuad(f.quads[it.index], vertices_);
     }
     flush(current);
     glDisable(GL_BLEND);

@@ -11,7 +11,7 @@
 namespace eng {
 
 class GlUiBatch {
-public:
+  public:
     GlUiBatch() = default;
     ~GlUiBatch();
     GlUiBatch(const GlUiBatch&) = delete;
@@ -20,7 +20,7 @@ public:
     bool init(bool gles);
     void draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font);
 
-private:
+  private:
     struct Item {
         int depth;
         bool text;

@@ -1,8 +1,8 @@
 #include "engine/platform/ImGuiBackend.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,8 +12,8 @@ namespace eng {
 namespace {
 
 ImU32 toU32(const glm::vec4& c, float brighten = 0.0f) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::min(c.r + brighten, 1.0f), std::min(c.g + brighten, 1.0f),
-                                                 std::min(c.b + brighten, 1.0f), c.a));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(
+        std::min(c.r + brighten, 1.0f), std::min(c.g + brighten, 1.0f), std::min(c.b + brighten, 1.0f), c.a));
 }
 
 std::string labelFontPath() {
@@ -26,7 +26,9 @@ std::string labelFontPath() {
 
 } // namespace
 
-ImGuiBackend::~ImGuiBackend() { shutdown(); }
+ImGuiBackend::~ImGuiBackend() {
+    shutdown();
+}
 
 bool ImGuiBackend::init(SDL_Window* window, SDL_GLContext context, const char* glslVersion) {
     shutdown();
@@ -65,8 +67,8 @@ void ImGuiBackend::setInput(const InputFrame& in) {
     // On phones the first finger is the pointer.
     if (!in.touches.empty()) {
         p = in.touches.front().position;
-        pointerDown_ = in.touches.front().phase != TouchPhase::Ended &&
-                       in.touches.front().phase != TouchPhase::Canceled;
+        pointerDown_ =
+            in.touches.front().phase != TouchPhase::Ended && in.touches.front().phase != TouchPhase::Canceled;
     }
     pointerX_ = p.x;
     pointerY_ = p.y;
@@ -93,8 +95,9 @@ void ImGuiBackend::beginCanvas() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin("##baizen_controls", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
                      ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(2);
 }
@@ -118,7 +121,8 @@ void ImGuiBackend::endFrame() {
     inFrame_ = false;
 }
 
-float ImGuiBackend::horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skinPtr) {
+float ImGuiBackend::horizontalSlider(const GuiRect& r, float value, float lo, float hi,
+                                     const GuiSkin* skinPtr) {
     float v = std::clamp(value, std::min(lo, hi), std::max(lo, hi));
     if (!inFrame_) return v;
     const GuiSkin& skin = skinOr(skinPtr);
@@ -143,7 +147,8 @@ float ImGuiBackend::horizontalSlider(const GuiRect& r, float value, float lo, fl
     const float knobX = p0.x + t * w, midY = p0.y + h * 0.5f;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->AddRectFilled(p0, p1, toU32(skin.trackColor), rounding);
-    if (t > 0) dl->AddRectFilled(p0, ImVec2(knobX, p1.y), toU32(skin.fillColor, hot ? 0.08f : 0.0f), rounding);
+    if (t > 0)
+        dl->AddRectFilled(p0, ImVec2(knobX, p1.y), toU32(skin.fillColor, hot ? 0.08f : 0.0f), rounding);
     dl->AddRect(p0, p1, toU32(skin.knobColor * glm::vec4(1, 1, 1, 0.35f)), rounding, 0, 2.0f);
     dl->AddCircleFilled(ImVec2(knobX + 2, midY + 3), knobR, IM_COL32(0, 0, 0, 90), 32);
     dl->AddCircleFilled(ImVec2(knobX, midY), knobR, toU32(skin.knobColor), 32);
@@ -169,7 +174,8 @@ bool ImGuiBackend::button(const GuiRect& r, const std::string& label, const std:
     const float rounding = std::min(size.x, size.y) * 0.5f;
     const float press = held ? 2.0f : 0.0f;
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(ImVec2(p0.x + 3, p0.y + 5), ImVec2(p1.x + 3, p1.y + 5), IM_COL32(0, 0, 0, 100), rounding);
+    dl->AddRectFilled(ImVec2(p0.x + 3, p0.y + 5), ImVec2(p1.x + 3, p1.y + 5), IM_COL32(0, 0, 0, 100),
+                      rounding);
     const ImVec2 q0(p0.x, p0.y + press), q1(p1.x, p1.y + press);
     dl->AddRectFilled(q0, q1, toU32(skin.fillColor, hovered && !held ? 0.1f : 0.0f), rounding);
     dl->AddRect(q0, q1, toU32(skin.knobColor), rounding, 0, 3.0f);
@@ -181,8 +187,8 @@ bool ImGuiBackend::button(const GuiRect& r, const std::string& label, const std:
     }
     if (!label.empty()) {
         ImVec2 ts = ImGui::CalcTextSize(label.c_str());
-        dl->AddText(ImVec2(q0.x + (size.x - ts.x) * 0.5f, q0.y + (size.y - ts.y) * 0.5f), toU32(skin.textColor),
-                    label.c_str());
+        dl->AddText(ImVec2(q0.x + (size.x - ts.x) * 0.5f, q0.y + (size.y - ts.y) * 0.5f),
+                    toU32(skin.textColor), label.c_str());
     }
     return clicked;
 }

@@ -13,7 +13,7 @@
 namespace eng {
 
 class ImGuiBackend : public GuiBackend {
-public:
+  public:
     /// GL name of a picture for button images; 0 when there is none.
     using TextureResolver = std::function<unsigned(const std::string&)>;
 
@@ -35,12 +35,13 @@ public:
     void beginFrame() override;
     void endFrame() override;
     float horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) override;
-    bool button(const GuiRect& r, const std::string& label, const std::string& texture, const GuiSkin* skin) override;
+    bool button(const GuiRect& r, const std::string& label, const std::string& texture,
+                const GuiSkin* skin) override;
 
     /// Tallest a slider is drawn: the game's rectangle reaches below the screen.
     static constexpr float kMaxSliderHeight = 40.0f;
 
-private:
+  private:
     void feedPointer();
     void beginCanvas();
     const GuiSkin& skinOr(const GuiSkin* s) const { return s ? *s : defaultSkin_; }

@@ -15,7 +15,8 @@ MeshGeometry MeshGeometry::sphere(int slices, int stacks) {
         for (int i = 0; i <= slices; ++i) {
             float u = float(i) / float(slices);
             float a = 2.0f * kPi * (u - 0.5f);
-            float nx = std::sin(a) * std::sin(theta), ny = std::cos(theta), nz = std::cos(a) * std::sin(theta);
+            float nx = std::sin(a) * std::sin(theta), ny = std::cos(theta),
+                  nz = std::cos(a) * std::sin(theta);
             g.vertices.push_back({0.5f * nx, 0.5f * ny, 0.5f * nz, nx, ny, nz, u, v});
         }
     }
@@ -28,7 +29,8 @@ MeshGeometry MeshGeometry::sphere(int slices, int stacks) {
     return g;
 }
 
-void MeshGeometry::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const MeshVertex& d) {
+void MeshGeometry::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
+                           const MeshVertex& d) {
     std::uint32_t base = std::uint32_t(vertices.size());
     vertices.insert(vertices.end(), {a, b, c, d});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -38,14 +40,20 @@ MeshGeometry MeshGeometry::box() {
     MeshGeometry g;
     // Each face: normal n, and two in-plane axes s, t with s x t = n.
     const float faces[6][9] = {
-        {1, 0, 0, 0, 0, -1, 0, 1, 0},  {-1, 0, 0, 0, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
+        {1, 0, 0, 0, 0, -1, 0, 1, 0}, {-1, 0, 0, 0, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
         {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0},
     };
     for (const auto& f : faces) {
         auto corner = [&](float su, float tv) {
             float sx = su - 0.5f, ty = tv - 0.5f;
-            return MeshVertex{0.5f * f[0] + sx * f[3] + ty * f[6], 0.5f * f[1] + sx * f[4] + ty * f[7],
-                              0.5f * f[2] + sx * f[5] + ty * f[8], f[0], f[1], f[2], su, 1.0f - tv};
+            return MeshVertex{0.5f * f[0] + sx * f[3] + ty * f[6],
+                              0.5f * f[1] + sx * f[4] + ty * f[7],
+                              0.5f * f[2] + sx * f[5] + ty * f[8],
+                              f[0],
+                              f[1],
+                              f[2],
+                              su,
+                              1.0f - tv};
         };
         g.addQuad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));
     }
@@ -62,8 +70,10 @@ void MeshGeometry::addCap(int slices, float y, float normalY) {
     }
     for (int i = 0; i < slices; ++i) {
         std::uint32_t a = centre + 1 + std::uint32_t(i);
-        if (normalY > 0) indices.insert(indices.end(), {centre, a, a + 1});
-        else indices.insert(indices.end(), {centre, a + 1, a});
+        if (normalY > 0)
+            indices.insert(indices.end(), {centre, a, a + 1});
+        else
+            indices.insert(indices.end(), {centre, a + 1, a});
     }
 }
 
@@ -73,8 +83,9 @@ MeshGeometry MeshGeometry::cylinder(int slices, bool alongZ) {
         float u0 = float(i) / float(slices), u1 = float(i + 1) / float(slices);
         float a0 = 2.0f * kPi * (u0 - 0.5f), a1 = 2.0f * kPi * (u1 - 0.5f);
         float x0 = std::sin(a0), z0 = std::cos(a0), x1 = std::sin(a1), z1 = std::cos(a1);
-        g.addQuad({0.5f * x0, 0.5f, 0.5f * z0, x0, 0, z0, u0, 0}, {0.5f * x0, -0.5f, 0.5f * z0, x0, 0, z0, u0, 1},
-                  {0.5f * x1, -0.5f, 0.5f * z1, x1, 0, z1, u1, 1}, {0.5f * x1, 0.5f, 0.5f * z1, x1, 0, z1, u1, 0});
+        g.addQuad(
+            {0.5f * x0, 0.5f, 0.5f * z0, x0, 0, z0, u0, 0}, {0.5f * x0, -0.5f, 0.5f * z0, x0, 0, z0, u0, 1},
+            {0.5f * x1, -0.5f, 0.5f * z1, x1, 0, z1, u1, 1}, {0.5f * x1, 0.5f, 0.5f * z1, x1, 0, z1, u1, 0});
     }
     g.addCap(slices, 0.5f, 1.0f);
     g.addCap(slices, -0.5f, -1.0f);

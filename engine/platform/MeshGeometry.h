@@ -18,7 +18,7 @@ struct MeshVertex {
 };
 
 class MeshGeometry {
-public:
+  public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
 
@@ -27,7 +27,7 @@ public:
     static MeshGeometry cylinder(int slices, bool alongZ);
     static MeshGeometry disc(int slices);
 
-private:
+  private:
     void addQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const MeshVertex& d);
     void addCap(int slices, float y, float normalY);
     void rotateYToZ();

@@ -34,7 +34,9 @@ struct MixerAudio::Chunk {
 };
 
 MixerAudio::MixerAudio() = default;
-MixerAudio::~MixerAudio() { close(); }
+MixerAudio::~MixerAudio() {
+    close();
+}
 
 bool MixerAudio::open() {
     if (m_open) return true;
@@ -66,7 +68,9 @@ void MixerAudio::close() {
     m_open = false;
 }
 
-void MixerAudio::freeChunks() { m_chunks.clear(); }
+void MixerAudio::freeChunks() {
+    m_chunks.clear();
+}
 
 std::unique_ptr<MixerAudio::Chunk> MixerAudio::convert(const ClipPtr& clip) const {
     SDL_AudioCVT cvt;
@@ -172,7 +176,8 @@ void MixerAudio::setPaused(bool paused) {
         return;
     }
     Mix_Resume(-1);
-    for (const Waiting& w : m_waiting) start(w.id, w.chunk, w.volume, w.loop);
+    for (const Waiting& w : m_waiting)
+        start(w.id, w.chunk, w.volume, w.loop);
     m_waiting.clear();
 }
 

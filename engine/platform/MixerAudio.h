@@ -13,7 +13,7 @@
 namespace eng {
 
 class MixerAudio : public AudioBackend {
-public:
+  public:
     MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -33,7 +33,7 @@ public:
     void setPaused(bool paused) override;
     void setMasterVolume(float volume) override;
 
-private:
+  private:
     struct Chunk;
     struct Waiting {
         VoiceId id;

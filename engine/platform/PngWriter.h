@@ -6,7 +6,7 @@
 namespace eng {
 
 class PngWriter {
-public:
+  public:
     /// rgba holds w*h pixels, top row first. False if the file cannot be written.
     static bool write(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba);
 };

@@ -5,15 +5,23 @@ namespace {
 
 int keyIndex(SDL_Keycode k) {
     switch (k) {
-    case SDLK_SPACE: return static_cast<int>(Key::Space);
-    case SDLK_ESCAPE: return static_cast<int>(Key::Escape);
+    case SDLK_SPACE:
+        return static_cast<int>(Key::Space);
+    case SDLK_ESCAPE:
+        return static_cast<int>(Key::Escape);
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return static_cast<int>(Key::Enter);
-    case SDLK_LEFT: return static_cast<int>(Key::Left);
-    case SDLK_RIGHT: return static_cast<int>(Key::Right);
-    case SDLK_UP: return static_cast<int>(Key::Up);
-    case SDLK_DOWN: return static_cast<int>(Key::Down);
-    default: return -1;
+    case SDLK_KP_ENTER:
+        return static_cast<int>(Key::Enter);
+    case SDLK_LEFT:
+        return static_cast<int>(Key::Left);
+    case SDLK_RIGHT:
+        return static_cast<int>(Key::Right);
+    case SDLK_UP:
+        return static_cast<int>(Key::Up);
+    case SDLK_DOWN:
+        return static_cast<int>(Key::Down);
+    default:
+        return -1;
     }
 }
 
@@ -37,7 +45,9 @@ void setContextAttributes(bool gles) {
 
 } // namespace
 
-SdlWindow::~SdlWindow() { close(); }
+SdlWindow::~SdlWindow() {
+    close();
+}
 
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
     close();
@@ -63,7 +73,8 @@ bool SdlWindow::createWithContext(const std::string& title, int width, int heigh
     setContextAttributes(gles);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error_ = std::string(gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
@@ -129,7 +140,8 @@ void SdlWindow::pollEvents(InputFrame& out) {
     out.mouseHeld = mouseHeld_;
     out.mousePosition = mousePos_;
     out.mouseDelta = mousePos_ - startPos;
-    for (int i = 0; i < static_cast<int>(Key::Count); ++i) out.keyHeld[i] = keyHeld_[i];
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+        out.keyHeld[i] = keyHeld_[i];
     finishTouches(out);
 }
 
@@ -140,20 +152,31 @@ void SdlWindow::beginInputFrame(InputFrame& out) {
 
 void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
     switch (e.type) {
-    case SDL_QUIT: out.quitRequested = true; break;
+    case SDL_QUIT:
+        out.quitRequested = true;
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             refreshDrawableSize();
         break;
-    case SDL_MOUSEMOTION: mousePos_ = toPixels(float(e.motion.x), float(e.motion.y)); break;
+    case SDL_MOUSEMOTION:
+        mousePos_ = toPixels(float(e.motion.x), float(e.motion.y));
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: handleMouseButton(e.button, out); break;
+    case SDL_MOUSEBUTTONUP:
+        handleMouseButton(e.button, out);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: handleKey(e.key, out); break;
+    case SDL_KEYUP:
+        handleKey(e.key, out);
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: handleFinger(e.tfinger, out); break;
-    default: break;
+    case SDL_FINGERUP:
+        handleFinger(e.tfinger, out);
+        break;
+    default:
+        break;
     }
 }
 
@@ -184,7 +207,8 @@ int SdlWindow::freeFingerId() const {
     // Small ids reused as fingers lift, the way phones number touches.
     for (int id = 0;; ++id) {
         bool used = false;
-        for (const auto& [key, f] : fingers_) used = used || f.id == id;
+        for (const auto& [key, f] : fingers_)
+            used = used || f.id == id;
         if (!used) return id;
     }
 }
@@ -205,7 +229,7 @@ void SdlWindow::handleFinger(const SDL_TouchFingerEvent& f, InputFrame&) {
     if (f.type == SDL_FINGERMOTION) {
         if (fg.phase == TouchPhase::Stationary) fg.phase = TouchPhase::Moved;
     } else if (fg.phase == TouchPhase::Began) {
-        fg.endNextFrame = true;  // the game still sees the touch begin
+        fg.endNextFrame = true; // the game still sees the touch begin
     } else {
         fg.phase = TouchPhase::Ended;
     }

@@ -13,7 +13,7 @@
 namespace eng {
 
 class SdlWindow {
-public:
+  public:
     using EventHook = std::function<void(const SDL_Event&)>;
 
     SdlWindow() = default;
@@ -50,7 +50,7 @@ public:
     SDL_GLContext glContext() const { return context_; }
     const std::string& lastError() const { return error_; }
 
-private:
+  private:
     bool createWithContext(const std::string& title, int width, int height, bool gles);
     void refreshDrawableSize();
     glm::vec2 toPixels(float windowX, float windowY) const;
@@ -82,7 +82,7 @@ private:
         glm::vec2 position{0.0f};
         glm::vec2 frameStart{0.0f};
         TouchPhase phase = TouchPhase::Began;
-        bool endNextFrame = false;  ///< lifted in the frame it touched down
+        bool endNextFrame = false; ///< lifted in the frame it touched down
     };
     std::map<SDL_FingerID, Finger> fingers_;
 };

@@ -22,7 +22,7 @@ using eng::MixerAudio;
 
 // Sets an environment variable for the life of the object.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const std::string& value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
         setenv(name, value.c_str(), 1);
@@ -34,7 +34,7 @@ public:
             unsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
@@ -43,7 +43,8 @@ struct Recording {
     std::vector<short> samples; // interleaved stereo
     double peak() const {
         int p = 0;
-        for (short s : samples) p = std::max(p, std::abs(int(s)));
+        for (short s : samples)
+            p = std::max(p, std::abs(int(s)));
         return p / 32767.0;
     }
     size_t loudFrames(int threshold) const {
@@ -61,14 +62,16 @@ struct Recording {
 
 double clipPeak(const eng::ClipPtr& c) {
     int p = 0;
-    for (short s : c->samples) p = std::max(p, std::abs(int(s)));
+    for (short s : c->samples)
+        p = std::max(p, std::abs(int(s)));
     return p / 32767.0;
 }
 
 class AudioDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
+        if (SDL_WasInit(SDL_INIT_AUDIO))
+            GTEST_SKIP() << "audio was left open by another test in this process";
         m_dir = fs::temp_directory_path() / ("baizen-audio-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
     }
@@ -130,22 +133,23 @@ class AudioDiskLevel : public AudioDisk, public ::testing::WithParamInterface<Le
 TEST_P(AudioDiskLevel, ScalesOrSilencesTheOutput) {
     const LevelCase c = GetParam();
     const auto cue = Baizen::SoundBank::get("cueStrike");
-    const Recording r = record([&](MixerAudio& a) {
-        a.setMasterVolume(c.master);
-        a.setPaused(c.paused);
-        a.play(cue, c.voice, true);
-    }, 0.3);
+    const Recording r = record(
+        [&](MixerAudio& a) {
+            a.setMasterVolume(c.master);
+            a.setPaused(c.paused);
+            a.play(cue, c.voice, true);
+        },
+        0.3);
     ASSERT_FALSE(r.samples.empty());
     EXPECT_NEAR(r.peak(), c.share * clipPeak(cue), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, AudioDiskLevel,
-                         ::testing::Values(LevelCase{"full", 1, 1, false, 1.0}, LevelCase{"voiceHalf", 0.5f, 1, false, 0.5},
-                                           LevelCase{"voiceZero", 0, 1, false, 0.0},
-                                           LevelCase{"masterHalf", 1, 0.5f, false, 0.5},
-                                           LevelCase{"masterZero", 1, 0, false, 0.0},
-                                           LevelCase{"paused", 1, 1, true, 0.0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, AudioDiskLevel,
+    ::testing::Values(LevelCase{"full", 1, 1, false, 1.0}, LevelCase{"voiceHalf", 0.5f, 1, false, 0.5},
+                      LevelCase{"voiceZero", 0, 1, false, 0.0}, LevelCase{"masterHalf", 1, 0.5f, false, 0.5},
+                      LevelCase{"masterZero", 1, 0, false, 0.0}, LevelCase{"paused", 1, 1, true, 0.0}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AudioDisk, ResamplesClipsAtOtherRates) {
     auto clip = std::make_shared<eng::AudioClip>();
@@ -163,44 +167,51 @@ TEST_F(AudioDisk, ResamplesClipsAtOtherRates) {
 TEST_F(AudioDisk, VoiceIdsFollowTheirOwnSoundOnly) {
     const auto tick = Baizen::SoundBank::get("button");
     const auto cue = Baizen::SoundBank::get("cueStrike");
-    record([&](MixerAudio& a) {
-        std::vector<eng::VoiceId> loops;
-        for (int i = 0; i < 40; ++i) loops.push_back(a.play(cue, 0.01f, true)); // more than the first channels
-        for (size_t i = 1; i < loops.size(); ++i) EXPECT_GT(loops[i], loops[i - 1]);
-        EXPECT_TRUE(std::all_of(loops.begin(), loops.end(), [&](eng::VoiceId v) { return a.isPlaying(v); }));
+    record(
+        [&](MixerAudio& a) {
+            std::vector<eng::VoiceId> loops;
+            for (int i = 0; i < 40; ++i)
+                loops.push_back(a.play(cue, 0.01f, true)); // more than the first channels
+            for (size_t i = 1; i < loops.size(); ++i)
+                EXPECT_GT(loops[i], loops[i - 1]);
+            EXPECT_TRUE(
+                std::all_of(loops.begin(), loops.end(), [&](eng::VoiceId v) { return a.isPlaying(v); }));
 
-        a.stop(loops[3]);
-        EXPECT_FALSE(a.isPlaying(loops[3]));
-        // The freed channel goes to a new voice; the old id must stay stopped.
-        const eng::VoiceId reused = a.play(tick, 0.1f, false);
-        EXPECT_TRUE(a.isPlaying(reused));
-        EXPECT_FALSE(a.isPlaying(loops[3]));
-        a.setVolume(loops[3], 1.0f); // stale: must not touch the new voice
-        a.stop(loops[3]);
-        EXPECT_TRUE(a.isPlaying(reused));
+            a.stop(loops[3]);
+            EXPECT_FALSE(a.isPlaying(loops[3]));
+            // The freed channel goes to a new voice; the old id must stay stopped.
+            const eng::VoiceId reused = a.play(tick, 0.1f, false);
+            EXPECT_TRUE(a.isPlaying(reused));
+            EXPECT_FALSE(a.isPlaying(loops[3]));
+            a.setVolume(loops[3], 1.0f); // stale: must not touch the new voice
+            a.stop(loops[3]);
+            EXPECT_TRUE(a.isPlaying(reused));
 
-        SDL_Delay(200); // the tick is 50 ms long
-        EXPECT_FALSE(a.isPlaying(reused));
-        EXPECT_TRUE(a.isPlaying(loops[0]));
-        EXPECT_FALSE(a.isPlaying(0));
-        EXPECT_EQ(a.play(nullptr, 1.0f, false), 0);
-    }, 0.05);
+            SDL_Delay(200); // the tick is 50 ms long
+            EXPECT_FALSE(a.isPlaying(reused));
+            EXPECT_TRUE(a.isPlaying(loops[0]));
+            EXPECT_FALSE(a.isPlaying(0));
+            EXPECT_EQ(a.play(nullptr, 1.0f, false), 0);
+        },
+        0.05);
 }
 
 TEST_F(AudioDisk, VoicesStartedWhilePausedWaitForResume) {
     const auto cue = Baizen::SoundBank::get("cueStrike");
-    const Recording r = record([&](MixerAudio& a) {
-        a.setPaused(true);
-        const eng::VoiceId waiting = a.play(cue, 1.0f, false);
-        const eng::VoiceId dropped = a.play(cue, 1.0f, false);
-        EXPECT_TRUE(a.isPlaying(waiting));
-        a.stop(dropped);
-        EXPECT_FALSE(a.isPlaying(dropped));
-        a.setVolume(waiting, 0.5f);
-        SDL_Delay(100);
-        a.setPaused(false);
-        EXPECT_TRUE(a.isPlaying(waiting));
-    }, 0.3);
+    const Recording r = record(
+        [&](MixerAudio& a) {
+            a.setPaused(true);
+            const eng::VoiceId waiting = a.play(cue, 1.0f, false);
+            const eng::VoiceId dropped = a.play(cue, 1.0f, false);
+            EXPECT_TRUE(a.isPlaying(waiting));
+            a.stop(dropped);
+            EXPECT_FALSE(a.isPlaying(dropped));
+            a.setVolume(waiting, 0.5f);
+            SDL_Delay(100);
+            a.setPaused(false);
+            EXPECT_TRUE(a.isPlaying(waiting));
+        },
+        0.3);
     // Only the one waiting voice sounds, at the volume set while it waited.
     EXPECT_NEAR(r.peak(), 0.5 * clipPeak(cue), 0.02);
 }

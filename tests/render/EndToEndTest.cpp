@@ -45,14 +45,24 @@ struct Box {
 };
 
 // --- what the pictures are painted with, as drawn
-bool panelBody(const unsigned char* p) { return p[2] > p[0] + 5 && p[2] > p[1] && p[2] >= 32 && p[2] < 90; }
-bool feltFace(const unsigned char* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 25 && p[1] > 60; }
-bool ink(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 190; }
-bool computerFigure(const unsigned char* p) { return p[2] > 200 && p[1] > 160 && p[0] < 160; }
-bool cloth(const unsigned char* p) { return p[1] > p[0] + 25 && p[1] > p[2] + 15; }
+bool panelBody(const unsigned char* p) {
+    return p[2] > p[0] + 5 && p[2] > p[1] && p[2] >= 32 && p[2] < 90;
+}
+bool feltFace(const unsigned char* p) {
+    return p[1] > p[0] + 40 && p[1] > p[2] + 25 && p[1] > 60;
+}
+bool ink(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 200 && p[2] > 190;
+}
+bool computerFigure(const unsigned char* p) {
+    return p[2] > 200 && p[1] > 160 && p[0] < 160;
+}
+bool cloth(const unsigned char* p) {
+    return p[1] > p[0] + 25 && p[1] > p[2] + 15;
+}
 
 class EndToEndTest : public OffscreenGl {
-protected:
+  protected:
     void SetUp() override {
         OffscreenGl::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -165,7 +175,8 @@ protected:
         ASSERT_TRUE(renderer.readPixels(pixels, w, h));
         ASSERT_EQ(w, kScreenW);
         const char* dir = std::getenv("BAIZEN_TEST_SHOTS");
-        const std::string path = (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "EndToEnd." + name + ".png";
+        const std::string path =
+            (dir ? std::string(dir) + "/" : ::testing::TempDir()) + "EndToEnd." + name + ".png";
         EXPECT_TRUE(eng::writePng(path, w, h, pixels)) << path;
     }
     template <class Pred> float share(Pred p, const Box& b) const {
@@ -206,7 +217,8 @@ TEST_F(EndToEndTest, MenuToMatchAgainstTheComputerToResultAndBack) {
     EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 1);
     step(2);
     shoot("setup");
-    EXPECT_GT(share(computerFigure, touchBox("Player2Toggle")), 0.01f) << "the opponent picture shows the computer";
+    EXPECT_GT(share(computerFigure, touchBox("Player2Toggle")), 0.01f)
+        << "the opponent picture shows the computer";
 
     // Start: the 8-ball scene with one person and one computer player.
     tap("StartGame");
@@ -256,7 +268,8 @@ TEST_F(EndToEndTest, MenuToMatchAgainstTheComputerToResultAndBack) {
     // The black drops: the end panel opens with the shooter's result.
     ASSERT_TRUE(stepUntil([&] { return shown("LevelCompletePanel"); }, 300));
     step(3);
-    const std::string result = shownObject("LevelCompletePanel")->findChild("Result")->getComponent<eng::TextLabel>()->text;
+    const std::string result =
+        shownObject("LevelCompletePanel")->findChild("Result")->getComponent<eng::TextLabel>()->text;
     EXPECT_EQ(result, "Player 1 Loses!") << "the black before the group";
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.000001f);
     EXPECT_FALSE(shown("Pause"));

@@ -9,14 +9,30 @@ using eng::MeshDraw;
 using eng::MeshShape;
 using eng::RenderFrame;
 
-bool isFelt(const unsigned char* p) { return p[1] > 40 && p[1] < 200 && p[1] > p[0] + 25 && p[1] > p[2] + 15; }
-bool isPureGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 70 && p[2] < 70; }
-bool isRed(const unsigned char* p) { return p[0] > 140 && p[1] < 70 && p[2] < 70; }
-bool isBlue(const unsigned char* p) { return p[2] > 140 && p[0] < 70 && p[1] < 70; }
-bool isYellow(const unsigned char* p) { return p[0] > 140 && p[1] > 140 && p[2] < 80; }
-bool isMagenta(const unsigned char* p) { return p[0] > 235 && p[1] < 25 && p[2] > 235; }
-bool isWhite(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
-int brightness(const unsigned char* p) { return p[0] + p[1] + p[2]; }
+bool isFelt(const unsigned char* p) {
+    return p[1] > 40 && p[1] < 200 && p[1] > p[0] + 25 && p[1] > p[2] + 15;
+}
+bool isPureGreen(const unsigned char* p) {
+    return p[1] > 200 && p[0] < 70 && p[2] < 70;
+}
+bool isRed(const unsigned char* p) {
+    return p[0] > 140 && p[1] < 70 && p[2] < 70;
+}
+bool isBlue(const unsigned char* p) {
+    return p[2] > 140 && p[0] < 70 && p[1] < 70;
+}
+bool isYellow(const unsigned char* p) {
+    return p[0] > 140 && p[1] > 140 && p[2] < 80;
+}
+bool isMagenta(const unsigned char* p) {
+    return p[0] > 235 && p[1] < 25 && p[2] > 235;
+}
+bool isWhite(const unsigned char* p) {
+    return p[0] > 220 && p[1] > 220 && p[2] > 220;
+}
+int brightness(const unsigned char* p) {
+    return p[0] + p[1] + p[2];
+}
 
 RenderFrame camera(float aspect) {
     RenderFrame f;
@@ -122,8 +138,10 @@ TEST_F(OffscreenGl, ContactShadowDarkensTheBedFromMediumQuality) {
         int darker = 0;
         for (std::size_t i = 0; i < lit.size(); i += 4)
             darker += brightness(&shaded[i]) + 30 < brightness(&lit[i]) ? 1 : 0;
-        if (q == 0) EXPECT_EQ(darker, 0) << "low quality draws no shadows";
-        else EXPECT_GT(darker, 150) << "quality " << q;
+        if (q == 0)
+            EXPECT_EQ(darker, 0) << "low quality draws no shadows";
+        else
+            EXPECT_GT(darker, 150) << "quality " << q;
     }
 }
 
@@ -162,7 +180,8 @@ TEST_F(OffscreenGl, TexturesReuploadWhenPicturesChange) {
     auto swatch = std::make_shared<eng::Image>();
     swatch->width = swatch->height = 2;
     swatch->rgba.assign(16, 0);
-    for (int i = 0; i < 4; ++i) swatch->rgba[std::size_t(i) * 4] = swatch->rgba[std::size_t(i) * 4 + 3] = 255;
+    for (int i = 0; i < 4; ++i)
+        swatch->rgba[std::size_t(i) * 4] = swatch->rgba[std::size_t(i) * 4 + 3] = 255;
     eng::Textures::put("test_swatch", swatch);
     eng::QuadDraw q;
     q.width = float(kWidth);
@@ -197,7 +216,7 @@ TEST_F(OffscreenGl, ScreenItemsStackByDepth) {
     top.depth = 5;
     under.tint = {0, 0, 1, 1};
     under.depth = 1;
-    f.quads = {top, under};  // listed in the wrong order on purpose
+    f.quads = {top, under}; // listed in the wrong order on purpose
     render(f);
     EXPECT_TRUE(isMagenta(px(50, h - 50)));
 }
@@ -211,7 +230,7 @@ TEST_F(OffscreenGl, BallTextureFacesTheCameraOnPlusZ) {
     img.rgba.assign(std::size_t(64 * 32 * 4), 255);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-            if (std::abs(x - 32) > 6) {  // white round u = 0.5, red towards +x, blue towards -x
+            if (std::abs(x - 32) > 6) { // white round u = 0.5, red towards +x, blue towards -x
                 unsigned char* p = &img.rgba[std::size_t((y * 64 + x) * 4)];
                 p[0] = x > 32 ? 255 : 0;
                 p[1] = 0;
@@ -242,17 +261,19 @@ TEST(LineRibbon, FacesTheCameraWithBlendedWidthAndColour) {
     l.startColor = {1, 0, 0, 1};
     l.endColor = {0, 0, 1, 1};
     std::vector<eng::GlLineBatch::Vertex> v;
-    eng::GlLineBatch::buildRibbon(l, {1, 5, 0}, v);  // camera above
+    eng::GlLineBatch::buildRibbon(l, {1, 5, 0}, v); // camera above
     ASSERT_EQ(v.size(), 12u);
-    for (const auto& p : v) EXPECT_NEAR(p.position.y, 0.0f, 1e-6f) << "seen from above, the ribbon lies flat";
+    for (const auto& p : v)
+        EXPECT_NEAR(p.position.y, 0.0f, 1e-6f) << "seen from above, the ribbon lies flat";
     EXPECT_NEAR(std::abs(v[0].position.z - v[1].position.z), 0.2f, 1e-5f);
     EXPECT_NEAR(std::abs(v[6].position.z - v[7].position.z), 0.1f, 1e-5f) << "width halfway";
     EXPECT_NEAR(v[6].color.r, 0.5f, 1e-5f);
     EXPECT_NEAR(v[6].color.b, 0.5f, 1e-5f);
 
     v.clear();
-    eng::GlLineBatch::buildRibbon(l, {1, 0, 5}, v);  // camera in front
-    for (const auto& p : v) EXPECT_NEAR(p.position.z, 0.0f, 1e-6f);
+    eng::GlLineBatch::buildRibbon(l, {1, 0, 5}, v); // camera in front
+    for (const auto& p : v)
+        EXPECT_NEAR(p.position.z, 0.0f, 1e-6f);
     l.points.resize(1);
     v.clear();
     eng::GlLineBatch::buildRibbon(l, {0, 1, 0}, v);
@@ -265,7 +286,7 @@ namespace {
 
 // The phone path: an OpenGL ES 3.0 context must draw the same table.
 class GlesRendererTest : public OffscreenGl {
-protected:
+  protected:
     void SetUp() override {
         window.setPreferGles(true);
         OffscreenGl::SetUp();

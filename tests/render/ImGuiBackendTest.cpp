@@ -5,7 +5,7 @@
 namespace {
 
 class ImGuiBackendTest : public OffscreenGl {
-protected:
+  protected:
     void SetUp() override {
         OffscreenGl::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -15,8 +15,7 @@ protected:
     void TearDown() override { gui.shutdown(); }
 
     /// One frame: black scene, then whatever controls `controls` asks for.
-    template <class Controls>
-    void frame(const eng::InputFrame& in, Controls controls) {
+    template <class Controls> void frame(const eng::InputFrame& in, Controls controls) {
         eng::InputFrame polled;
         window.pollEvents(polled);
         gui.setInput(in);
@@ -61,7 +60,7 @@ TEST_F(ImGuiBackendTest, DraggingTheSliderFollowsThePointer) {
     const eng::GuiRect r{20, 100, 200, 30};
     float value = 0.0f;
     auto slider = [&] { value = gui.horizontalSlider(r, value, 0.0f, 10.0f, &skin); };
-    frame(pointer(70, 115, false), slider);  // hover first, as a real pointer would
+    frame(pointer(70, 115, false), slider); // hover first, as a real pointer would
     frame(pointer(70, 115, true), slider);
     frame(pointer(170, 115, true), slider);
     EXPECT_NEAR(value, 7.5f, 0.3f);

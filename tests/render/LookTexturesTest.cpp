@@ -1,6 +1,6 @@
 // The painted pictures: names, sizes, and the details players look at.
-#include "content/look/BallPainter.h"
 #include "content/look/LookTextures.h"
+#include "content/look/BallPainter.h"
 #include "content/look/SurfacePainter.h"
 #include "engine/platform/MeshGeometry.h"
 
@@ -13,7 +13,8 @@ namespace {
 using Baizen::BallPainter;
 
 glm::vec3 texel(const eng::Image& img, float u, float v) {
-    int x = std::min(int(u * float(img.width)), img.width - 1), y = std::min(int(v * float(img.height)), img.height - 1);
+    int x = std::min(int(u * float(img.width)), img.width - 1),
+        y = std::min(int(v * float(img.height)), img.height - 1);
     const unsigned char* p = &img.rgba[(std::size_t(y) * std::size_t(img.width) + std::size_t(x)) * 4];
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
 }
@@ -34,15 +35,17 @@ float darkestInSpot(const eng::Image& img) {
 }
 
 class LookTextures : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { Baizen::buildLookTextures(); }
     static void TearDownTestSuite() { eng::Textures::clear(); }
 };
 
 TEST_F(LookTextures, EveryNameIsRegisteredWithAUsablePicture) {
     std::vector<std::string> names = {"felt", "wood", "pocket", "cue", "icon"};
-    for (int n = 0; n <= 15; ++n) names.push_back("ball" + std::to_string(n));
-    for (int n = 1; n <= 15; ++n) names.push_back(Baizen::ballIconName(n));
+    for (int n = 0; n <= 15; ++n)
+        names.push_back("ball" + std::to_string(n));
+    for (int n = 1; n <= 15; ++n)
+        names.push_back(Baizen::ballIconName(n));
     for (const auto& name : names) {
         auto img = eng::Textures::get(name);
         ASSERT_TRUE(img) << name;
@@ -52,7 +55,8 @@ TEST_F(LookTextures, EveryNameIsRegisteredWithAUsablePicture) {
     EXPECT_STREQ(Baizen::ballIconName(1), "GUI/GUI_ball01");
     EXPECT_STREQ(Baizen::ballIconName(15), "GUI/GUI_ball15");
     EXPECT_EQ(eng::Textures::get("icon")->width, 256);
-    EXPECT_EQ(eng::Textures::get("ball3")->width, 2 * eng::Textures::get("ball3")->height) << "equirectangular";
+    EXPECT_EQ(eng::Textures::get("ball3")->width, 2 * eng::Textures::get("ball3")->height)
+        << "equirectangular";
 }
 
 TEST_F(LookTextures, BallsCarryTheirColoursStripesAndNumbers) {
@@ -62,10 +66,12 @@ TEST_F(LookTextures, BallsCarryTheirColoursStripesAndNumbers) {
         // u = 0.75 faces +x: on the equator, well away from the number circles.
         EXPECT_TRUE(near(texel(img, 0.75f, 0.5f), colour)) << "ball " << n;
         glm::vec3 pole = texel(img, 0.3f, 0.02f);
-        if (BallPainter::isStripe(n)) EXPECT_GT(std::min({pole.r, pole.g, pole.b}), 0.85f) << "white cap, ball " << n;
-        else EXPECT_TRUE(near(pole, colour)) << "solid all over, ball " << n;
+        if (BallPainter::isStripe(n))
+            EXPECT_GT(std::min({pole.r, pole.g, pole.b}), 0.85f) << "white cap, ball " << n;
+        else
+            EXPECT_TRUE(near(pole, colour)) << "solid all over, ball " << n;
         EXPECT_LT(darkestInSpot(img), 0.3f) << "number ink on ball " << n;
-        glm::vec3 ring = texel(img, 0.5f + 0.055f, 0.5f);  // inside the white circle, beside the digits
+        glm::vec3 ring = texel(img, 0.5f + 0.055f, 0.5f); // inside the white circle, beside the digits
         EXPECT_GT(std::min({ring.r, ring.g, ring.b}), 0.8f) << "white number circle, ball " << n;
     }
     EXPECT_TRUE(near(BallPainter::baseColor(9), BallPainter::baseColor(1)));
@@ -84,12 +90,14 @@ TEST_F(LookTextures, IconsAreRoundOnTransparentCorners) {
     for (int n : {1, 8, 12}) {
         const eng::Image& img = *eng::Textures::get(Baizen::ballIconName(n));
         EXPECT_EQ(img.rgba[3], 0) << "corner of icon " << n;
-        std::size_t centre = (std::size_t(img.height / 2) * std::size_t(img.width) + std::size_t(img.width / 2)) * 4;
+        std::size_t centre =
+            (std::size_t(img.height / 2) * std::size_t(img.width) + std::size_t(img.width / 2)) * 4;
         EXPECT_EQ(img.rgba[centre + 3], 255) << "body of icon " << n;
         // The colour shows somewhere left of the number (the stripe on 12).
         glm::vec3 c = texel(img, 0.12f, 0.5f);
         glm::vec3 want = BallPainter::baseColor(n);
-        EXPECT_LT(glm::length(glm::normalize(c + 0.01f) - glm::normalize(want + 0.01f)), 0.35f) << "icon " << n;
+        EXPECT_LT(glm::length(glm::normalize(c + 0.01f) - glm::normalize(want + 0.01f)), 0.35f)
+            << "icon " << n;
     }
 }
 

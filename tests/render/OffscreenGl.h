@@ -9,21 +9,23 @@
 #include <vector>
 
 class OffscreenGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
 
     /// Draws the frame (sized to the window) and reads it back.
     void render(eng::RenderFrame f);
     /// Pixel at x, y with the origin at the top-left, as in the read-back rows.
-    const unsigned char* px(int x, int y) const { return &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4]; }
+    const unsigned char* px(int x, int y) const {
+        return &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+    }
     /// How many pixels in a box (top-left origin, inclusive-exclusive) pass a test.
-    template <class Pred>
-    int count(Pred p, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+    template <class Pred> int count(Pred p, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
         if (x1 < 0) x1 = w;
         if (y1 < 0) y1 = h;
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += p(px(x, y)) ? 1 : 0;
+            for (int x = x0; x < x1; ++x)
+                n += p(px(x, y)) ? 1 : 0;
         return n;
     }
 

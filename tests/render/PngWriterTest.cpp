@@ -12,7 +12,8 @@ namespace {
 TEST(PngWriter, WritesAFileThatDecodesToTheSamePixels) {
     const int w = 5, h = 3;
     std::vector<unsigned char> rgba(w * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 7);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<unsigned char>(i * 7);
     auto path = std::filesystem::temp_directory_path() / "baizen_png_test.png";
     ASSERT_TRUE(eng::writePng(path.string(), w, h, rgba));
 

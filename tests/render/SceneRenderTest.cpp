@@ -9,7 +9,6 @@
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "cue/PoolCue.h"
-#include "table/PoolBall.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/Gui.h"
@@ -19,6 +18,7 @@
 #include "engine/Settings.h"
 #include "engine/platform/ImGuiBackend.h"
 #include "engine/platform/PngWriter.h"
+#include "table/PoolBall.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +39,7 @@ struct BallOnScreen {
 };
 
 class SceneRender : public OffscreenGl {
-protected:
+  protected:
     void SetUp() override {
         OffscreenGl::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -152,31 +152,39 @@ Hue classify(const unsigned char* p) {
 }
 
 const char* hueName(Hue c) {
-    static const char* names[] = {"white", "dark", "red", "maroon", "orange", "yellow", "green", "blue", "purple", "other"};
+    static const char* names[] = {"white",  "dark",  "red",  "maroon", "orange",
+                                  "yellow", "green", "blue", "purple", "other"};
     return names[int(c)];
 }
 
 /// The colour each solid shows, and the cue ball.
 Hue ballHue(int number) {
-    static const Hue solids[] = {Hue::White, Hue::Yellow, Hue::Blue,   Hue::Red, Hue::Purple,
-                                 Hue::Orange, Hue::Green, Hue::Maroon, Hue::Dark};
+    static const Hue solids[] = {Hue::White,  Hue::Yellow, Hue::Blue,   Hue::Red, Hue::Purple,
+                                 Hue::Orange, Hue::Green,  Hue::Maroon, Hue::Dark};
     return solids[number];
 }
 
 // Cloth in light and in shade: green well ahead of red and blue, never bright.
-bool isFelt(const unsigned char* p) { return p[1] >= 20 && p[1] < 160 && p[1] > 2 * p[0] && 2 * p[1] > 3 * p[2]; }
-bool isGuideGreen(const unsigned char* p) { return p[1] > 200 && p[0] < 90 && p[2] < 90; }
-bool isGuideRed(const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; }
+bool isFelt(const unsigned char* p) {
+    return p[1] >= 20 && p[1] < 160 && p[1] > 2 * p[0] && 2 * p[1] > 3 * p[2];
+}
+bool isGuideGreen(const unsigned char* p) {
+    return p[1] > 200 && p[0] < 90 && p[2] < 90;
+}
+bool isGuideRed(const unsigned char* p) {
+    return p[0] > 200 && p[1] < 90 && p[2] < 90;
+}
 bool isSliderFill(const unsigned char* p) {
     const glm::vec3 fill = glm::vec3(eng::GuiSkin{}.fillColor) * 255.0f;
     return glm::length(glm::vec3(p[0], p[1], p[2]) - fill) < 30.0f;
 }
 
 class MatchSceneRender : public SceneRender, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     /// Hue counts over the part of a ball no nearer ball covers, inside 0.9 of
     /// its radius so the felt at the rim stays out.
-    std::array<int, 10> huesOf(const BallOnScreen& b, const std::vector<BallOnScreen>& all, int& visible) const {
+    std::array<int, 10> huesOf(const BallOnScreen& b, const std::vector<BallOnScreen>& all,
+                               int& visible) const {
         std::array<int, 10> n{};
         visible = 0;
         for (int y = std::max(0, int(b.y - b.radius)); y <= std::min(h - 1, int(b.y + b.radius)); ++y)
@@ -193,7 +201,8 @@ protected:
         return n;
     }
     const BallOnScreen* find(const std::vector<BallOnScreen>& balls, int number) const {
-        auto it = std::find_if(balls.begin(), balls.end(), [&](const BallOnScreen& b) { return b.number == number; });
+        auto it = std::find_if(balls.begin(), balls.end(),
+                               [&](const BallOnScreen& b) { return b.number == number; });
         return it == balls.end() ? nullptr : &*it;
     }
     /// Rightmost column of the slider's fill colour in its own band.
@@ -240,9 +249,11 @@ TEST_P(MatchSceneRender, FeltLeadsAndEverySolidShowsItsColour) {
         // Highlights, the number spot and shading take their share; among
         // the colours the ball's own must lead.
         EXPECT_GE(own, 10) << seen;
-        for (Hue other : {Hue::Red, Hue::Maroon, Hue::Orange, Hue::Yellow, Hue::Green, Hue::Blue, Hue::Purple})
+        for (Hue other :
+             {Hue::Red, Hue::Maroon, Hue::Orange, Hue::Yellow, Hue::Green, Hue::Blue, Hue::Purple})
             if (other != want) {
-                EXPECT_GT(own, hues[std::size_t(other)]) << hueName(want) << " against " << hueName(other) << "; saw " << seen;
+                EXPECT_GT(own, hues[std::size_t(other)])
+                    << hueName(want) << " against " << hueName(other) << "; saw " << seen;
             }
     }
 }
@@ -262,7 +273,8 @@ TEST_P(MatchSceneRender, GreenGuideRunsToTheRackAndTheSliderShowsThePower) {
     int samples = 0, green = 0, red = 0;
     for (float t = 0; t <= 1.0f; t += 2.0f / glm::length(b - a)) {
         const glm::vec2 at = glm::mix(a, b, t);
-        if (glm::length(at - a) < 1.2f * white->radius || glm::length(at - b) < 1.2f * target->radius) continue;
+        if (glm::length(at - a) < 1.2f * white->radius || glm::length(at - b) < 1.2f * target->radius)
+            continue;
         ++samples;
         const int x = int(at.x), y = int(at.y);
         green += count(isGuideGreen, x - 3, y, x + 4, y + 1) > 0;
@@ -286,6 +298,8 @@ TEST_P(MatchSceneRender, GreenGuideRunsToTheRackAndTheSliderShowsThePower) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MatchSceneRender,
                          ::testing::Values(Baizen::SceneIndex::EightBall, Baizen::SceneIndex::NineBall),
-                         [](const auto& info) { return info.param == Baizen::SceneIndex::NineBall ? "NineBall" : "EightBall"; });
+                         [](const auto& info) {
+                             return info.param == Baizen::SceneIndex::NineBall ? "NineBall" : "EightBall";
+                         });
 
 } // namespace

@@ -6,11 +6,11 @@
 namespace {
 
 class SdlWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!window.open("baizen input test", 200, 100, false))
             GTEST_SKIP() << "no window could be opened: " << window.lastError();
-        poll();  // drain the window's own start-up events
+        poll(); // drain the window's own start-up events
     }
     eng::InputFrame poll() {
         eng::InputFrame f;
@@ -82,7 +82,7 @@ TEST_F(SdlWindowTest, MouseUsesBottomLeftPixelsWithEdgesAndDeltas) {
 
 TEST_F(SdlWindowTest, FingersGoThroughThePhasesOfATouch) {
     struct Step {
-        Uint32 type;  // 0: no event this frame
+        Uint32 type; // 0: no event this frame
         float x, y;
         eng::TouchPhase phase;
     };

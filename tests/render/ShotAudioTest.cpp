@@ -25,8 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,7 +38,7 @@ constexpr int kRate = 44100;
 
 // Sets an environment variable for the life of the object.
 class EnvVar {
-public:
+  public:
     EnvVar(const char* name, const std::string& value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
         setenv(name, value.c_str(), 1);
@@ -50,7 +50,7 @@ public:
             unsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     std::optional<std::string> m_old;
 };
@@ -65,15 +65,17 @@ struct ShotRecording {
         const auto a = std::size_t(std::clamp(from, 0.0, 1e9) * kRate);
         const auto b = std::min(left.size(), std::size_t(std::clamp(to, 0.0, 1e9) * kRate));
         int n = 0;
-        for (std::size_t i = a; i < b; ++i) n += std::abs(int(left[i])) > threshold;
+        for (std::size_t i = a; i < b; ++i)
+            n += std::abs(int(left[i])) > threshold;
         return n;
     }
 };
 
 class ShotAudio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio was left open by another test in this process";
+        if (SDL_WasInit(SDL_INIT_AUDIO))
+            GTEST_SKIP() << "audio was left open by another test in this process";
         m_dir = fs::temp_directory_path() / ("baizen-shot-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
         eng::Settings::openInMemory();
@@ -127,14 +129,15 @@ protected:
         return r;
     }
 
-private:
+  private:
     void launch(eng::Engine& engine, int scene) {
         eng::GameObject* loader = engine.createObject("LevelLoader");
         loader->addComponent<Baizen::LevelLoader>();
         engine.dontDestroyOnLoad(loader);
         engine.frame(1.0f / 60.0f);
         Baizen::BaseGameManager::connect(true, scene, 1, 1);
-        for (int i = 0; i < 10 && engine.sceneIndex() != scene; ++i) engine.frame(1.0f / 60.0f);
+        for (int i = 0; i < 10 && engine.sceneIndex() != scene; ++i)
+            engine.frame(1.0f / 60.0f);
         // The music would drown the effects; it goes before it starts playing.
         if (eng::GameObject* music = engine.find("Music")) engine.destroy(music);
         engine.frame(1.0f / 60.0f);
@@ -152,7 +155,8 @@ private:
     }
     static bool rackMoving(const eng::Engine& engine) {
         for (Baizen::PoolBall* b : engine.findObjectsOfType<Baizen::PoolBall>())
-            if (b->ballType != Baizen::PoolBall::WHITE && b->rigidbody() && glm::length(b->rigidbody()->velocity()) > 0.05f)
+            if (b->ballType != Baizen::PoolBall::WHITE && b->rigidbody() &&
+                glm::length(b->rigidbody()->velocity()) > 0.05f)
                 return true;
         return false;
     }
@@ -167,14 +171,17 @@ TEST_F(ShotAudio, ABreakSoundsTheStrikeThenTheClicks) {
     const ShotRecording r = recordShot(Baizen::SceneIndex::EightBall, 1.0f);
     ASSERT_GT(r.firedAt, 0);
     ASSERT_GT(r.rackMovedAt, r.firedAt) << "the break should have reached the rack";
-    ASSERT_GT(r.left.size(), std::size_t((r.firedAt + 0.3) * kRate)) << "the device should have run in real time";
-    SCOPED_TRACE("fired at " + std::to_string(r.firedAt) + " s, rack moved at " + std::to_string(r.rackMovedAt) + " s");
+    ASSERT_GT(r.left.size(), std::size_t((r.firedAt + 0.3) * kRate))
+        << "the device should have run in real time";
+    SCOPED_TRACE("fired at " + std::to_string(r.firedAt) + " s, rack moved at " +
+                 std::to_string(r.rackMovedAt) + " s");
     EXPECT_EQ(r.loud(0, r.firedAt - 0.05), 0) << "nothing sounds before the shot";
     EXPECT_GT(r.loud(r.firedAt - 0.05, r.firedAt + 0.15), 500) << "the cue strike";
     // The strike's clip is over by then (plus one mixer buffer), so what
     // sounds is the rack.
     const double strikeOver = r.firedAt + Baizen::SoundBank::get("cueStrike")->seconds() + 0.03;
-    EXPECT_GT(r.loud(std::max(strikeOver, r.rackMovedAt), r.rackMovedAt + 0.25), 300) << "the clicks of the break";
+    EXPECT_GT(r.loud(std::max(strikeOver, r.rackMovedAt), r.rackMovedAt + 0.25), 300)
+        << "the clicks of the break";
 }
 
 } // namespace

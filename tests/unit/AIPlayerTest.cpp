@@ -11,7 +11,7 @@ using namespace Baizen;
 
 namespace {
 class AIPlayerTest : public MatchFixture {
-protected:
+  protected:
     /// A computer player beside a match between two people, with a seat the
     /// referee never gives the turn to, so only the test starts its shots.
     template <class T = AIPlayer> T* bystander(bool nineBall) {
@@ -216,12 +216,15 @@ TEST_P(ComputerMatchTest, TwoComputerPlayersPlayAMatchToItsResult) {
     ASSERT_TRUE(over);
     auto result = recorder->starting("gameover");
     ASSERT_EQ(result.size(), 1u);
-    EXPECT_TRUE(result[0].find(" Wins!") != std::string::npos || result[0].find(" Loses!") != std::string::npos);
+    EXPECT_TRUE(result[0].find(" Wins!") != std::string::npos ||
+                result[0].find(" Loses!") != std::string::npos);
     // Turns only ever went to the two seats, and every shot was judged.
-    for (const std::string& t : recorder->starting("turn ")) EXPECT_TRUE(t == "turn 0" || t == "turn 1") << t;
+    for (const std::string& t : recorder->starting("turn "))
+        EXPECT_TRUE(t == "turn 0" || t == "turn 1") << t;
     EXPECT_GE(referee->turnCounter(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, ComputerMatchTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("NineBall") : std::string("EightBall"); });
+INSTANTIATE_TEST_SUITE_P(Tables, ComputerMatchTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("NineBall") : std::string("EightBall");
+});
 } // namespace

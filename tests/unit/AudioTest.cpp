@@ -24,7 +24,7 @@ eng::ClipPtr clip(const std::string& name, float seconds = 0.5f) {
 }
 
 class AudioTest : public EngineFixture {
-protected:
+  protected:
     AudioHelper* helper(bool withSource = true) {
         engine->beginBuild();
         eng::GameObject* go = engine->createObject("Sfx");
@@ -62,9 +62,18 @@ TEST_F(AudioTest, EachEventPlaysItsClipAtItsScale) {
         {[] { BaseGameManager::ballEnterPocket("P3", nullptr); }, "pocket", 1.0f},
         {[] { BaseGameManager::foul(""); }, "foul", 0.25f},
         {[] { BaseGameManager::foul("anything at all"); }, "foul", 0.25f},
-        {[] { BaseGameManager::ballHitWall({3, 0, -1}); }, "thud", 0.3f},
-        {[] { BaseGameManager::ballHitBall({0.5f, 2, 1}); }, "click", 0.2f},
-        {[] { BaseGameManager::ballHitBall({0, 0, 0}); }, "click", 0.0f},
+        {[] {
+             BaseGameManager::ballHitWall({3, 0, -1});
+         },
+         "thud", 0.3f},
+        {[] {
+             BaseGameManager::ballHitBall({0.5f, 2, 1});
+         },
+         "click", 0.2f},
+        {[] {
+             BaseGameManager::ballHitBall({0, 0, 0});
+         },
+         "click", 0.0f},
     };
     for (const Case& c : cases) {
         size_t before = audio.played.size();
@@ -122,7 +131,7 @@ TEST_F(AudioTest, TogglingNeverDriftsAndLogsTheNewVolume) {
     auto* panel = engine->createObject("Pause")->addComponent<Baizen::PausePanel>();
     eng::Log::Capture log;
     for (int i = 0; i < 5; ++i) {
-        panel->toggleAudio();  // 1, 0, 1, 0, 1
+        panel->toggleAudio(); // 1, 0, 1, 0, 1
         const bool on = i % 2 == 0;
         EXPECT_FLOAT_EQ(a->volume, on ? 0.6f : 0.0f);
         EXPECT_FLOAT_EQ(b->volume, on ? 0.2f : 0.0f);

@@ -15,7 +15,7 @@ using namespace Baizen;
 
 namespace {
 class CueTest : public EngineFixture {
-protected:
+  protected:
     void setUpTable(const char* name) {
         registerTableTemplates(*engine);
         engine->instantiate(name);
@@ -28,14 +28,13 @@ protected:
         eng::GameObject* o = engine->find("Ball" + std::to_string(n));
         return o ? o->getComponent<PoolBall>() : nullptr;
     }
-    void place(eng::GameObject* o, float x, float z) {
-        o->setPosition({x, TableSpec::ballY, z});
-    }
+    void place(eng::GameObject* o, float x, float z) { o->setPosition({x, TableSpec::ballY, z}); }
     // Leaves only the listed balls on the table.
     void keepOnly(std::initializer_list<int> keep) {
         for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) {
             if (b == wb) continue;
-            if (std::find(keep.begin(), keep.end(), b->ballIndex) == keep.end()) engine->destroy(b->gameObject());
+            if (std::find(keep.begin(), keep.end(), b->ballIndex) == keep.end())
+                engine->destroy(b->gameObject());
         }
         frames(1);
     }
@@ -113,7 +112,12 @@ TEST_F(CueTest, LegalFirstBallsByGame) {
     setUpTable("8Ball");
     auto* c8 = dynamic_cast<PoolCue8Ball*>(cue);
     ASSERT_NE(c8, nullptr);
-    struct Case { int group; bool allDown; int ball; bool ok; };
+    struct Case {
+        int group;
+        bool allDown;
+        int ball;
+        bool ok;
+    };
     for (Case k : {Case{0, false, 3, true}, Case{0, false, 12, true}, Case{0, false, 8, false},
                    Case{1, false, 12, true}, Case{1, false, 3, false}, Case{1, false, 8, false},
                    Case{-1, false, 3, true}, Case{-1, false, 12, false}, Case{-1, true, 3, false},
@@ -142,13 +146,20 @@ TEST_F(CueTest, NineBallAllowsOnlyTheLowestBallOnTheTable) {
 
 TEST_F(CueTest, AnAimAndAShotRequestedInOneFrameAimFirstAndTheImpulseFollowsThePower) {
     setUpTable("9Ball");
-    struct Case { float scalar; bool viaSetPower; float power; float impulse; };
+    struct Case {
+        float scalar;
+        bool viaSetPower;
+        float power;
+        float impulse;
+    };
     for (Case k : {Case{TableTuning::minPowerScalar, false, 0, 1.25f}, Case{1.0f, false, 0, 10.0f},
                    Case{0, true, 30, 3.0f}, Case{0, true, 150, 15.0f}}) {
         wb->clear();
         place(wb->gameObject(), 0, -0.6f);
-        if (k.viaSetPower) cue->setPower(k.power);
-        else cue->setPowerScalar(k.scalar);
+        if (k.viaSetPower)
+            cue->setPower(k.power);
+        else
+            cue->setPowerScalar(k.scalar);
         frames(1);
         cue->requestFire();
         cue->requestRotate();
@@ -216,7 +227,7 @@ TEST_F(CueTest, SetTargetDrawsTheComputersAimWithoutChangingTheCuesOwn) {
 }
 
 class BallInHandTest : public CueTest {
-protected:
+  protected:
     void SetUp() override {
         CueTest::SetUp();
         setUpTable("8Ball");

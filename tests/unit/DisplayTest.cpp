@@ -16,7 +16,7 @@ using Baizen::CameraFOY;
 namespace {
 
 class DisplayTest : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         EngineFixture::TearDown();
         eng::RenderSettings::fog = false;
@@ -55,8 +55,8 @@ TEST_F(DisplayTest, FieldOfViewFollowsTheAspectRatioBands) {
         float fov;
     };
     const Case cases[] = {
-        {1920, 1080, 35}, {1280, 720, 35}, {1500, 1000, 40}, {2048, 1535, 47},
-        {1024, 768, 50},  // exactly 4:3: the scene's own value stays
+        {1920, 1080, 35}, {1280, 720, 35},  {1500, 1000, 40},
+        {2048, 1535, 47}, {1024, 768, 50}, // exactly 4:3: the scene's own value stays
         {2000, 1000, 50}, {1600, 1000, 50}, {1000, 1000, 50},
     };
     for (const Case& c : cases) {
@@ -114,13 +114,14 @@ TEST_F(DisplayTest, TopLevelWithoutHighQualityFogKeepsBloomOff) {
     engine->loadSceneNow(0);
     eng::RenderSettings::setQualityLevel(0);
     eng::RenderSettings::fog = true;
-    qualityObject(true, false);  // no bloom: fog is still switched
+    qualityObject(true, false); // no bloom: fog is still switched
     frames(1);
     EXPECT_FALSE(eng::RenderSettings::fog);
 }
 
 TEST_F(DisplayTest, RotationStaysLandscapeAndOneKeeperSurvivesMenuReloads) {
-    engine->registerScene(0, [] { eng::engine().createObject("Rotate")->addComponent<Baizen::RotateDevice>(); });
+    engine->registerScene(0,
+                          [] { eng::engine().createObject("Rotate")->addComponent<Baizen::RotateDevice>(); });
     engine->registerScene(1, [] {});
     eng::Screen::autorotateToPortrait = eng::Screen::autorotateToPortraitUpsideDown = true;
     engine->loadSceneNow(0);

@@ -13,7 +13,7 @@ const char* kBreak = "title FOUL - At least 4 balls must hit the wall after a br
 const char* kNothing = "title FOUL - No balls hit wall, or were pocketed!";
 
 class EightBallTest : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         MatchFixture::SetUp();
         startMatch(false, 2, 0);
@@ -30,7 +30,8 @@ protected:
     // Balls that touched a cushion during the shot, as the contact marks them.
     void markCushions(int n) {
         int numbers[] = {9, 10, 11, 13};
-        for (int i = 0; i < n && i < 4; ++i) ball(numbers[i])->hitWall = true;
+        for (int i = 0; i < n && i < 4; ++i)
+            ball(numbers[i])->hitWall = true;
     }
     // A soft roll into open cloth that touches nothing.
     void tap() {
@@ -71,7 +72,9 @@ struct ShotCase {
     const char* nextTurn;
 };
 
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BreakTest : public EightBallTest, public ::testing::WithParamInterface<ShotCase> {};
 
@@ -81,15 +84,18 @@ TEST_P(BreakTest, JudgesTheBreakByTheCushionsOfTheBallsLeftOnTheTable) {
     // A ball that touched a cushion and then dropped is not on the table.
     if (c.pot) ball(1)->hitWall = true;
     recorder->clear();
-    if (c.pot) potOne();
-    else tap();
+    if (c.pot)
+        potOne();
+    else
+        tap();
     EXPECT_EQ(judgeAndHandOver(), c.nextTurn);
     EXPECT_EQ(banners(), c.banners);
     bool foul = !c.banners.empty();
     EXPECT_EQ(recorder->starting("foul").size(), foul ? 1u : 0u);
     EXPECT_EQ(player(1)->foul, foul);
     EXPECT_EQ(wb->foul, foul);
-    for (int n : {9, 10, 11, 13}) EXPECT_FALSE(ball(n)->hitWall) << "marks are cleared for the next shot";
+    for (int n : {9, 10, 11, 13})
+        EXPECT_FALSE(ball(n)->hitWall) << "marks are cleared for the next shot";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,8 +121,10 @@ TEST_P(AfterBreakTest, NeedsACushionOrAPotAndNoPocketedCueBall) {
     const ShotCase& c = GetParam();
     legalBreak(); // player 2 is in turn now
     markCushions(c.cushions);
-    if (c.pot) potOne();
-    else tap();
+    if (c.pot)
+        potOne();
+    else
+        tap();
     if (c.whiteDrops) dropInto(wb, "BottomLeft");
     EXPECT_EQ(judgeAndHandOver(), c.nextTurn);
     EXPECT_EQ(banners(), c.banners);
@@ -153,7 +161,9 @@ struct BlackCase {
     const char* result;
 };
 
-void PrintTo(const BlackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlackTest : public EightBallTest, public ::testing::WithParamInterface<BlackCase> {};
 
@@ -168,13 +178,15 @@ TEST_P(BlackTest, WinsOnlyWithTheShootersGroupCleared) {
     tap();
     const char* pockets[] = {"TopLeft", "BottomLeft", "MiddleLeft"};
     int i = 0;
-    for (int n : GetParam().drops) dropInto(n == 0 ? static_cast<PoolBall*>(wb) : ball(n), pockets[i++]);
+    for (int n : GetParam().drops)
+        dropInto(n == 0 ? static_cast<PoolBall*>(wb) : ball(n), pockets[i++]);
     EXPECT_EQ(recorder->starting("gameover"), std::vector<std::string>{GetParam().result});
 }
 
-INSTANTIATE_TEST_SUITE_P(Black, BlackTest,
-                         ::testing::Values(BlackCase{"AfterTheLastSolid", {2, 8}, "gameover Player 1 Wins!"},
-                                           BlackCase{"BeforeTheLastSolid", {8, 2}, "gameover Player 1 Loses!"},
-                                           BlackCase{"WithTheCueBallOnceCleared", {2, 8, 0}, "gameover Player 1 Wins!"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Black, BlackTest,
+    ::testing::Values(BlackCase{"AfterTheLastSolid", {2, 8}, "gameover Player 1 Wins!"},
+                      BlackCase{"BeforeTheLastSolid", {8, 2}, "gameover Player 1 Loses!"},
+                      BlackCase{"WithTheCueBallOnceCleared", {2, 8, 0}, "gameover Player 1 Wins!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace

@@ -2,7 +2,6 @@
 // look-ups, templates, scenes and routines.
 #include "TestSupport.h"
 
-
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ void trace(const std::string& s) {
 }
 
 class Tracer : public eng::Component {
-public:
+  public:
     std::string tag;
     void awake() override { trace(tag + ":awake"); }
     void onEnable() override { trace(tag + ":enable"); }
@@ -27,7 +26,7 @@ public:
 };
 
 class Waiter : public eng::Component {
-public:
+  public:
     std::vector<double> wakes;
     eng::Routine waitTwice(float s) {
         co_await eng::seconds(s);
@@ -38,7 +37,7 @@ public:
 };
 
 class EngineTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_trace = &log;

@@ -14,12 +14,15 @@ Baizen::SongPlan aMinor() {
     return {"t", 1, 100, 0.5, 9, {0, 2, 3, 5, 7, 8, 10}, {{9, {0, 3, 7, 10, 14}}}, 8, Baizen::Groove::Bossa};
 }
 
-int pc(int p) { return ((p % 12) + 12) % 12; }
+int pc(int p) {
+    return ((p % 12) + 12) % 12;
+}
 
 // Whatever the tune picks over a chord must never rub a semitone against it.
 TEST(Harmony, MelodyNotesNeverClashWithTheChord) {
     const auto plan = aMinor();
-    const Chord chords[] = {{9, {0, 3, 7, 10, 14}}, {2, {0, 4, 7, 10, 14}}, {4, {0, 4, 7, 10, 13}}, {11, {0, 3, 6, 10}}};
+    const Chord chords[] = {
+        {9, {0, 3, 7, 10, 14}}, {2, {0, 4, 7, 10, 14}}, {4, {0, 4, 7, 10, 13}}, {11, {0, 3, 6, 10}}};
     for (const Chord& c : chords) {
         const auto pitches = Harmony::melodyPitches(plan, c, 60, 84);
         EXPECT_GE(pitches.size(), 8u) << "root " << c.root;

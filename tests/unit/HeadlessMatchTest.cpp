@@ -19,7 +19,8 @@ namespace {
 int parse(std::vector<std::string> args, Options& o) {
     args.insert(args.begin(), "baizen");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     int status = parseCommandLine(int(argv.size()), argv.data(), o);
@@ -29,7 +30,12 @@ int parse(std::vector<std::string> args, Options& o) {
 }
 
 TEST(CommandLine, PlayersShotsAndTheirErrors) {
-    struct Case { std::vector<std::string> args; int status; int humans, computers; size_t shots; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        int humans, computers;
+        size_t shots;
+    };
     for (const Case& c : std::vector<Case>{
              {{"--headless", "--game", "9ball", "--players", "ai,ai"}, -1, 0, 2, 0},
              {{"--headless", "--players", "human,ai", "--shots", "0:1,-12.5:0.5@0.1:-0.8"}, -1, 1, 1, 2},
@@ -60,16 +66,20 @@ TEST(CommandLine, PlayersShotsAndTheirErrors) {
 }
 
 TEST(LayoutFile, EachBadLayoutGivesOneClearMessage) {
-    struct Case { const char* json; bool nine; const char* says; };
-    for (Case c : {Case{"{\"cueBall\": [0, -0.6], \"balls\": {\"8\": [0, 0.5]}}", false, ""},
-                   Case{"[1, 2]", false, "JSON object"},
-                   Case{"{\"cueBall\": [0, 0], \"balls\": {\"12\": [0, 0.5]}}", true, "ball \"12\" is not a ball"},
-                   Case{"{\"cueBall\": [0, 0], \"balls\": {\"x\": [0, 0.5]}}", false, "ball \"x\""},
-                   Case{"{\"cueBall\": [0.62, 0]}", false, "off the playing surface"},
-                   Case{"{\"cueBall\": [0, 0], \"balls\": {\"3\": [0.05, 0]}}", false, "overlap"},
-                   Case{"{\"cueBall\": [0, \"a\"]}", false, "[X, Z]"},
-                   Case{"{\"cue\": [0, 0]}", false, "unknown key"},
-                   Case{"{\"cueBall\": [0, 0]", false, "not valid JSON"}}) {
+    struct Case {
+        const char* json;
+        bool nine;
+        const char* says;
+    };
+    for (Case c :
+         {Case{"{\"cueBall\": [0, -0.6], \"balls\": {\"8\": [0, 0.5]}}", false, ""},
+          Case{"[1, 2]", false, "JSON object"},
+          Case{"{\"cueBall\": [0, 0], \"balls\": {\"12\": [0, 0.5]}}", true, "ball \"12\" is not a ball"},
+          Case{"{\"cueBall\": [0, 0], \"balls\": {\"x\": [0, 0.5]}}", false, "ball \"x\""},
+          Case{"{\"cueBall\": [0.62, 0]}", false, "off the playing surface"},
+          Case{"{\"cueBall\": [0, 0], \"balls\": {\"3\": [0.05, 0]}}", false, "overlap"},
+          Case{"{\"cueBall\": [0, \"a\"]}", false, "[X, Z]"}, Case{"{\"cue\": [0, 0]}", false, "unknown key"},
+          Case{"{\"cueBall\": [0, 0]", false, "not valid JSON"}}) {
         Layout l;
         std::string error;
         bool ok = Layout::parse(c.json, c.nine, l, error);
@@ -79,7 +89,7 @@ TEST(LayoutFile, EachBadLayoutGivesOneClearMessage) {
 }
 
 class HeadlessMatch : public ::testing::Test {
-protected:
+  protected:
     std::string writeTemp(const std::string& text) {
         char name[] = "/tmp/baizen-test-XXXXXX";
         int fd = mkstemp(name);
@@ -91,7 +101,8 @@ protected:
         return name;
     }
     void TearDown() override {
-        for (auto& f : files) std::remove(f.c_str());
+        for (auto& f : files)
+            std::remove(f.c_str());
     }
     std::vector<std::string> files;
 };
@@ -129,7 +140,8 @@ TEST_F(HeadlessMatch, AScriptedShotSinksTheBlackOnTheBreakAndTheShooterLoses) {
     while (std::getline(in, line)) {
         auto j = nlohmann::json::parse(line);
         ASSERT_TRUE(j["t"].is_number() && j["event"].is_string() && j["args"].is_array()) << line;
-        if (j["event"] == "ballEnterPocket" && j["args"][1] == "Ball8") sawPocket = j["args"][0] == "TopRight";
+        if (j["event"] == "ballEnterPocket" && j["args"][1] == "Ball8")
+            sawPocket = j["args"][0] == "TopRight";
         if (j["event"] == "gameover") sawOver = j["args"][0] == "Player 1 Loses!";
     }
     EXPECT_TRUE(sawPocket);

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Listener : public eng::Component {
-public:
+  public:
     std::string tag;
     bool answer = false;
     Listener* victim = nullptr;
@@ -31,7 +31,7 @@ public:
 };
 
 class HubTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_calls.clear();

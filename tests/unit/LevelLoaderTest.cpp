@@ -20,7 +20,7 @@ using Baizen::MenuPoolGame;
 namespace {
 
 class LevelLoaderTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine->registerScene(0, [this] {
@@ -28,7 +28,8 @@ protected:
             eng::engine().createObject("SceneLoader")->addComponent<LevelLoader>();
             if (withTable) eng::engine().createObject("MenuTable")->addComponent<MenuPoolGame>();
         });
-        for (int i = 1; i <= 2; ++i) engine->registerScene(i, [this, i] { gameLoads.push_back(i); });
+        for (int i = 1; i <= 2; ++i)
+            engine->registerScene(i, [this, i] { gameLoads.push_back(i); });
         // Stand-in tables and players, just enough to be told apart.
         for (const char* game : {"8Ball", "9Ball"}) {
             const std::string g = game;
@@ -53,7 +54,8 @@ protected:
     }
     std::vector<std::string> playerNames() const {
         std::vector<std::string> out;
-        for (BasePlayer* p : engine->findObjectsOfType<BasePlayer>()) out.push_back(p->gameObject()->name());
+        for (BasePlayer* p : engine->findObjectsOfType<BasePlayer>())
+            out.push_back(p->gameObject()->name());
         return out;
     }
     void menuScene() {
@@ -112,7 +114,7 @@ TEST_F(LevelLoaderTest, ASecondLoaderSharingItsObjectOnlyStandsDown) {
 }
 
 class MenuTableTest : public LevelLoaderTest {
-protected:
+  protected:
     void SetUp() override {
         LevelLoaderTest::SetUp();
         withTable = true;
@@ -145,7 +147,8 @@ TEST_F(MenuTableTest, GameOverInTheMenuReplacesTableAndPlayers) {
         frames(2);
         expectOneMatchOf("9Ball");
     }
-    for (BasePlayer* p : engine->findObjectsOfType<BasePlayer>()) EXPECT_FALSE(p->gameOver());
+    for (BasePlayer* p : engine->findObjectsOfType<BasePlayer>())
+        EXPECT_FALSE(p->gameOver());
     // Every player hears the turn once: no leftover from an earlier match.
     EXPECT_EQ(BaseGameManager::onPlayerTurn.size(), 2u);
 }
@@ -158,7 +161,7 @@ TEST_F(MenuTableTest, GameToggleBringsInTheNewlyChosenGame) {
     expectOneMatchOf("8Ball");
     BaseGameManager::buttonPress("gametoggle");
     BaseGameManager::buttonPress("GameToggle");
-    BaseGameManager::buttonPress("GameToggle");  // twice in one frame: still one table
+    BaseGameManager::buttonPress("GameToggle"); // twice in one frame: still one table
     frames(2);
     expectOneMatchOf("8Ball");
 }

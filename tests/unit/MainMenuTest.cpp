@@ -28,15 +28,17 @@ struct Launch {
 };
 
 class ConnectLog : public eng::Component {
-public:
+  public:
     std::vector<Launch> launches;
     void onEnable() override { BaseGameManager::onConnect.add<&ConnectLog::onConnect>(this); }
     void onDisable() override { BaseGameManager::onConnect.remove<&ConnectLog::onConnect>(this); }
-    void onConnect(bool offline, int level, int humans, int ai) { launches.push_back({offline, level, humans, ai}); }
+    void onConnect(bool offline, int level, int humans, int ai) {
+        launches.push_back({offline, level, humans, ai});
+    }
 };
 
 class MainMenuTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         connects = engine->createObject("ConnectLog")->addComponent<ConnectLog>();
@@ -80,7 +82,7 @@ TEST_F(MainMenuTest, PanelIdentifiersSwapPanelsAndStoreTheGame) {
     menu();
     struct Case {
         const char* id;
-        int gameType;  // -1: not written
+        int gameType; // -1: not written
         bool main, options, config;
     };
     const Case cases[] = {
@@ -148,7 +150,7 @@ TEST_F(MainMenuTest, StartGameSendsTheCountsOfTheOpponentChoiceAndTheGameScene) 
         int gameType, enemy, level, humans, ai;
     };
     const Case cases[] = {
-        {false, 0, 0, 1, 1, 0}, {true, 0, 1, 1, 1, 1}, {true, 1, 2, 2, 2, 0},
+        {false, 0, 0, 1, 1, 0}, {true, 0, 1, 1, 1, 1},  {true, 1, 2, 2, 2, 0},
         {true, 1, 5, 2, 1, 0},  {true, 0, -1, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -172,7 +174,7 @@ TEST_F(MainMenuTest, MissingPictureButtonsAreSkipped) {
     BaseGameManager::buttonPress("Player2Toggle");
     BaseGameManager::buttonPress("GraphicsToggle");
     BaseGameManager::buttonPress("Options");
-    EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 0);  // no pictures: one choice
+    EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 0); // no pictures: one choice
     EXPECT_EQ(m->getLevelToLoad(), 1);
 }
 
@@ -190,7 +192,7 @@ TEST_F(MainMenuTest, SetupBackReturnsToTheMainPanel) {
 }
 
 class MainmenuScriptsTest : public MainMenuTest {
-protected:
+  protected:
     void TearDown() override {
         eng::AudioSource::setPaused(false);
         eng::Application::clearQuit();
@@ -202,12 +204,14 @@ protected:
         s->ModeSelection = optionsPanel;
         s->ComfigrationMode = configPanel;
         for (int i = 0; i < 3; ++i)
-            s->EnemiesBtn.push_back(engine->createObject("Enemy" + std::to_string(i))->addComponent<eng::UiButton>());
+            s->EnemiesBtn.push_back(
+                engine->createObject("Enemy" + std::to_string(i))->addComponent<eng::UiButton>());
         return s;
     }
     std::vector<bool> interactable(MainmenuScripts* s) const {
         std::vector<bool> out;
-        for (auto& b : s->EnemiesBtn) out.push_back(b->interactable);
+        for (auto& b : s->EnemiesBtn)
+            out.push_back(b->interactable);
         return out;
     }
 };
@@ -221,7 +225,7 @@ TEST_F(MainmenuScriptsTest, StartResetsTheOpponentAndGreysOutOnlyTheChoice) {
     s->Enemies(2);
     EXPECT_EQ(interactable(s), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 2);
-    s->Enemies(7);  // no button for it: nothing greyed, still stored
+    s->Enemies(7); // no button for it: nothing greyed, still stored
     EXPECT_EQ(interactable(s), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(eng::Settings::getInt("Enemy", -1), 7);
 }
@@ -259,8 +263,8 @@ TEST_F(MainmenuScriptsTest, LinksOpenTheirOwnHttpsAddresses) {
     s->OnPrivacy();
     unsetenv("BAIZEN_NO_BROWSER");
     const std::string prefix = "link not opened (BAIZEN_NO_BROWSER): ";
-    for (const char* url : {Baizen::OutboundLinks::moreGames, Baizen::OutboundLinks::rateUs,
-                            Baizen::OutboundLinks::privacy}) {
+    for (const char* url :
+         {Baizen::OutboundLinks::moreGames, Baizen::OutboundLinks::rateUs, Baizen::OutboundLinks::privacy}) {
         EXPECT_EQ(std::string(url).rfind("https://", 0), 0u) << url;
         EXPECT_TRUE(log.contains(prefix + url)) << url;
     }
@@ -279,7 +283,7 @@ TEST_F(MainmenuScriptsTest, ALinkThatCannotOpenIsLoggedAndTheMenuGoesOn) {
 }
 
 class UiButtonTest : public EngineFixture {
-protected:
+  protected:
     eng::UiButton* button(const std::string& name, float x, int depth = 10) {
         auto* b = engine->createObject(name)->addComponent<eng::UiButton>();
         b->x = x;
@@ -311,9 +315,9 @@ TEST_F(UiButtonTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     pointer({150, 120}, false, true);
     EXPECT_EQ(clicks, std::vector<std::string>{"A"});
     pointer({150, 120}, true, false);
-    pointer({350, 120}, false, true);  // dragged off onto B
+    pointer({350, 120}, false, true); // dragged off onto B
     EXPECT_EQ(clicks.size(), 1u);
-    pointer({350, 120}, true, true);   // press and release in one frame
+    pointer({350, 120}, true, true); // press and release in one frame
     EXPECT_EQ(clicks.back(), "B");
     a->interactable = false;
     pointer({150, 120}, true, true);

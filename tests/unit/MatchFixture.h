@@ -70,7 +70,7 @@ struct HubRecorder : eng::Component {
 };
 
 class MatchFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Baizen::registerTableTemplates(*engine);
@@ -109,7 +109,8 @@ protected:
     void keepOnly(std::initializer_list<int> keep) {
         for (Baizen::PoolBall* b : engine->findObjectsOfType<Baizen::PoolBall>()) {
             if (b == wb) continue;
-            if (std::find(keep.begin(), keep.end(), b->ballIndex) == keep.end()) engine->destroy(b->gameObject());
+            if (std::find(keep.begin(), keep.end(), b->ballIndex) == keep.end())
+                engine->destroy(b->gameObject());
         }
         frames(1);
     }
@@ -122,8 +123,8 @@ protected:
         glm::vec2 mouth(0.0f);
         for (const auto& p : Baizen::TableSpec::pockets())
             if (pocketId == p.id) mouth = p.centre;
-        glm::vec2 inward = -glm::normalize(mouth == glm::vec2(0.0f) ? glm::vec2(0, 1)
-                                                                   : glm::vec2(mouth.x, mouth.y * 0.5f));
+        glm::vec2 inward =
+            -glm::normalize(mouth == glm::vec2(0.0f) ? glm::vec2(0, 1) : glm::vec2(mouth.x, mouth.y * 0.5f));
         if (mouth.y == 0) inward = glm::vec2(-glm::sign(mouth.x), 0);
         glm::vec2 bp = mouth + inward * ballGap, cp = mouth + inward * cueGap;
         place(b, bp.x, bp.y);

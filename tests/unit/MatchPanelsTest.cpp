@@ -7,11 +7,11 @@
 #include "cue/PoolCue.h"
 #include "engine/Renderers.h"
 #include "hud/GameplayScript.h"
-#include "players/HumanPlayer.h"
 #include "hud/PausePanel.h"
 #include "hud/ResultText.h"
 #include "hud/ResultsState.h"
 #include "hud/TitleCard.h"
+#include "players/HumanPlayer.h"
 
 using Baizen::BaseGameManager;
 
@@ -20,10 +20,11 @@ namespace {
 constexpr float kTiny = 0.000001f;
 
 class MatchPanelsTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        for (int i = 0; i < 3; ++i) engine->registerScene(i, [] {});
+        for (int i = 0; i < 3; ++i)
+            engine->registerScene(i, [] {});
         engine->loadSceneNow(1);
     }
     eng::GameObject* panel(const std::string& name, bool active = false) {
@@ -38,7 +39,9 @@ protected:
         g->LevelFailed = panel("LevelFailed");
         return g;
     }
-    Baizen::PausePanel* pausePanel() { return engine->createObject("PauseCtl")->addComponent<Baizen::PausePanel>(); }
+    Baizen::PausePanel* pausePanel() {
+        return engine->createObject("PauseCtl")->addComponent<Baizen::PausePanel>();
+    }
     // Runs a frame and tells which scene is loaded after it.
     int sceneAfterFrame() {
         frames(1);
@@ -187,10 +190,10 @@ TEST_F(MatchPanelsTest, ResultButtonsLoadWithoutTouchingTheScaleButThePausePanel
 
 TEST_F(MatchPanelsTest, ShotButtonAsksTheLatestCueToFireForThePersonInTurnOnly) {
     GameplayScript* g = gameplay();
-    g->OnShot();  // no cue yet: nothing to ask
+    g->OnShot(); // no cue yet: nothing to ask
     auto* cue = engine->createObject("Cue")->addComponent<Baizen::PoolCue>();
     frames(1);
-    g->OnShot();  // nobody in turn: no request may be left waiting
+    g->OnShot(); // nobody in turn: no request may be left waiting
     EXPECT_FALSE(cue->firePending());
     engine->createObject("HumanPlayer1")->addComponent<Baizen::HumanPlayer>();
     frames(1);

@@ -25,11 +25,13 @@ namespace {
 struct Area {
     std::string name;
     float x = 0, y = 0, w = 0, h = 0;
-    bool overlaps(const Area& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool overlaps(const Area& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
 };
 
 class MatchScreenLayoutTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Baizen::registerTableTemplates(*engine);
@@ -82,7 +84,8 @@ protected:
         const float H = float(eng::Screen::height());
         for (const eng::GuiCall& c : gui.calls) {
             if (c.kind == eng::GuiCall::Kind::Button) {
-                out.push_back({"fire button", c.rect.x, H - c.rect.y - c.rect.height, c.rect.width, c.rect.height});
+                out.push_back(
+                    {"fire button", c.rect.x, H - c.rect.y - c.rect.height, c.rect.width, c.rect.height});
                 continue;
             }
             // As drawn: at most this tall, its knob reaching past both ends.
@@ -131,13 +134,15 @@ TEST_F(MatchScreenLayoutTest, NoControlCoversAnotherTheRackOrThePersonsControls)
         ASSERT_EQ(icons, 15);
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
-                const bool bothIcons = all[i].name.rfind("icon ", 0) == 0 && all[j].name.rfind("icon ", 0) == 0;
+                const bool bothIcons =
+                    all[i].name.rfind("icon ", 0) == 0 && all[j].name.rfind("icon ", 0) == 0;
                 if (!bothIcons) {
                     EXPECT_FALSE(all[i].overlaps(all[j])) << all[i].name << " and " << all[j].name;
                 }
             }
         for (const Area& a : all)
-            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= float(w) && a.y + a.h <= float(h)) << a.name << " off screen";
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= float(w) && a.y + a.h <= float(h))
+                << a.name << " off screen";
     }
 }
 

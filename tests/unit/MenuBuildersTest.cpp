@@ -20,7 +20,7 @@ using Baizen::BaseGameManager;
 namespace {
 
 class PressLog : public eng::Component {
-public:
+  public:
     std::vector<std::string> ids;
     void onEnable() override { BaseGameManager::onButtonPress.add<&PressLog::onPress>(this); }
     void onDisable() override { BaseGameManager::onButtonPress.remove<&PressLog::onPress>(this); }
@@ -28,7 +28,7 @@ public:
 };
 
 class MenuBuildersTest : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         EngineFixture::TearDown();
         eng::RenderSettings::qualityLevel = 2;
@@ -76,8 +76,8 @@ TEST_F(MenuBuildersTest, EveryMenuIdentifierIsATouchButton) {
     auto* log = engine->createObject("Log")->addComponent<PressLog>();
     Baizen::MenuParts::build();
     frames(1);
-    const char* ids[] = {"SinglePlayer", "8BallButton", "9BallButton", "Options", "OptionsBack",
-                         "Player2Toggle", "GraphicsToggle", "StartGame", "GameToggle", "SetupBack"};
+    const char* ids[] = {"SinglePlayer",  "8BallButton",    "9BallButton", "Options",    "OptionsBack",
+                         "Player2Toggle", "GraphicsToggle", "StartGame",   "GameToggle", "SetupBack"};
     for (const char* id : ids) {
         int n = 0;
         for (eng::GameObject* o : engine->objects())
@@ -141,7 +141,7 @@ TEST_F(MenuBuildersTest, StandardUiPathReachesEveryControllerOperation) {
     EXPECT_FALSE(eng::Application::quitRequested());
 
     tap("Options");
-    click("Sound");  // the stored volume, first run: on
+    click("Sound"); // the stored volume, first run: on
     EXPECT_EQ(eng::Settings::getFloat("AudioVolume", -1), 1.0f);
     click("MuteAll");
     EXPECT_TRUE(eng::AudioSource::paused());
@@ -172,7 +172,8 @@ TEST_F(MenuBuildersTest, StartFromTheSetUpPanelLaunchesTheChosenMatch) {
 }
 
 TEST_F(MenuBuildersTest, MatchScreenShowsTheResultAndPausesBothWays) {
-    for (int i = 0; i < 3; ++i) engine->registerScene(i, [] { Baizen::MatchPanels::build(); });
+    for (int i = 0; i < 3; ++i)
+        engine->registerScene(i, [] { Baizen::MatchPanels::build(); });
     engine->loadSceneNow(1);
     frames(1);
     EXPECT_FALSE(shown("LevelCompletePanel"));

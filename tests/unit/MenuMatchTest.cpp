@@ -16,7 +16,7 @@ using Baizen::BasePlayer;
 namespace {
 
 class MenuMatchTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Baizen::registerContent(*engine);
@@ -55,11 +55,13 @@ TEST_F(MenuMatchTest, TableAndPlayersAreReplacedTogether) {
     engine->loadSceneNow(0);
     expectRunningMatchOf("9Ball");
     std::vector<eng::Ref<BasePlayer>> before;
-    for (BasePlayer* p : livePlayers()) before.emplace_back(p);
+    for (BasePlayer* p : livePlayers())
+        before.emplace_back(p);
 
     BaseGameManager::gameover("9BallAIPlayer0 Wins!");
     expectRunningMatchOf("9Ball");
-    for (auto& old : before) EXPECT_FALSE(old) << "an old player stayed";
+    for (auto& old : before)
+        EXPECT_FALSE(old) << "an old player stayed";
 
     eng::Settings::setInt("GameType", 0);
     BaseGameManager::buttonPress("GameToggle");

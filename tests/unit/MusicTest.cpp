@@ -13,7 +13,8 @@ namespace {
 
 std::vector<int> cycle(ListPicker& p, int n) {
     std::vector<int> out;
-    for (int i = 0; i < n; ++i) out.push_back(p.pickRandomIndex());
+    for (int i = 0; i < n; ++i)
+        out.push_back(p.pickRandomIndex());
     return out;
 }
 
@@ -42,7 +43,8 @@ TEST_F(MusicTest, EveryCycleHandsOutEachIndexOnceAndNeverRepeatsAcrossCycles) {
             std::vector<int> got = cycle(p, n);
             std::vector<int> sorted = got;
             std::sort(sorted.begin(), sorted.end());
-            for (int i = 0; i < n; ++i) ASSERT_EQ(sorted[size_t(i)], i) << "n=" << n;
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(sorted[size_t(i)], i) << "n=" << n;
             if (n > 1) {
                 EXPECT_EQ(got.back(), n - 1);
                 EXPECT_NE(got.front(), previous);
@@ -62,7 +64,7 @@ TEST_F(MusicTest, TwoSongsAlternateAndAnEmptyPickerAlwaysSaysNone) {
 }
 
 class JukeboxTest : public EngineFixture {
-protected:
+  protected:
     Baizen::Jukebox* jukebox(int songs, float seconds = 0.5f) {
         engine->beginBuild();
         eng::GameObject* go = engine->createObject("Jukebox");
@@ -86,7 +88,8 @@ protected:
     }
     std::vector<std::string> heard() const {
         std::vector<std::string> out;
-        for (const auto& p : audio.played) out.push_back(p.clip);
+        for (const auto& p : audio.played)
+            out.push_back(p.clip);
         return out;
     }
 };
@@ -95,7 +98,7 @@ TEST_F(JukeboxTest, PlaysTheNextSongWithinAFrameOfTheLastEnding) {
     jukebox(2, 0.5f);
     play(1);
     EXPECT_EQ(heard(), std::vector<std::string>{"song0"});
-    play(4);  // 0.4 s in: still the first song
+    play(4); // 0.4 s in: still the first song
     EXPECT_EQ(audio.played.size(), 1u);
     play(2);
     EXPECT_EQ(heard(), (std::vector<std::string>{"song0", "song1"}));

@@ -13,7 +13,7 @@ const char* kLowest = "title FOUL - Failed to hit the lowest ball first!";
 const char* kWhite = "title FOUL - White ball pocketed!";
 
 class NineBallTest : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         MatchFixture::SetUp();
         startMatch(true, 2, 0);
@@ -63,7 +63,9 @@ struct FirstContactCase {
     const char* nextTurn;
 };
 
-void PrintTo(const FirstContactCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FirstContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstContactTest : public NineBallTest, public ::testing::WithParamInterface<FirstContactCase> {};
 
@@ -95,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FirstContactCase{"LowestAndNothingDrops", 1, FirstContactCase::None, false, {}, "turn 1"},
         FirstContactCase{"LowestAndPotted", 1, FirstContactCase::PotFirst, false, {}, "turn 0"},
-        FirstContactCase{"HigherFirstThenTheLowestDrops", 2, FirstContactCase::DropLowest, false, {kLowest},
-                         "turn 1"},
-        FirstContactCase{"HigherFirstAndTheCueBallDrops", 2, FirstContactCase::None, true, {kWhite}, "turn 1"}),
+        FirstContactCase{
+            "HigherFirstThenTheLowestDrops", 2, FirstContactCase::DropLowest, false, {kLowest}, "turn 1"},
+        FirstContactCase{
+            "HigherFirstAndTheCueBallDrops", 2, FirstContactCase::None, true, {kWhite}, "turn 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NineBallTest, AShotTouchingNothingKeepsTheFoulFlagOfTheShotBefore) {
@@ -117,9 +120,12 @@ TEST_F(NineBallTest, AShotTouchingNothingKeepsTheFoulFlagOfTheShotBefore) {
     int i = 0;
     for (const Step& s : steps) {
         recorder->clear();
-        if (s.touchLowest) hit(1);
-        else if (s.touchOther) hit(2);
-        else tapNothing();
+        if (s.touchLowest)
+            hit(1);
+        else if (s.touchOther)
+            hit(2);
+        else
+            tapNothing();
         EXPECT_EQ(judgeAndHandOver(), s.nextTurn) << "step " << i;
         EXPECT_EQ(banners(), s.banners) << "step " << i;
         // Put the struck ball back out of the way for the next step.
@@ -150,7 +156,8 @@ TEST_F(NineBallTest, TheNineAsTheNinthBallDownWinsEvenInAFoulShot) {
     ASSERT_TRUE(engine->runUntil([&] { return log.count("m_ballIndex2 getLowesBall() + 1") == 1; }, 3));
     ASSERT_TRUE(referee->foulFlag());
     const char* pockets[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight"};
-    for (int n = 1; n <= 8; ++n) dropInto(ball(n), pockets[n % 4]);
+    for (int n = 1; n <= 8; ++n)
+        dropInto(ball(n), pockets[n % 4]);
     EXPECT_TRUE(recorder->starting("gameover").empty());
     EXPECT_EQ(nine->totalBallsPocketed(), 8);
     dropInto(ball(9), "MiddleRight");

@@ -7,7 +7,7 @@
 
 namespace {
 class PhysicsQueryTest : public EngineFixture {
-protected:
+  protected:
     // Built like a template, so the collider wakes with its radius set.
     eng::GameObject* sphere(const char* name, glm::vec3 p, float r, int layer = 0) {
         engine->beginBuild();
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(PhysicsQueryTest, SphereSweepIgnoresWhatItOverlapsAtItsStartAndReportsPointAndNormal) {
-    sphere("Start", {0, 0, 0.01f}, 0.03f);  // overlapping the start: not struck
+    sphere("Start", {0, 0, 0.01f}, 0.03f); // overlapping the start: not struck
     sphere("Ahead", {0, 0, 1.0f}, 0.03f);
     auto hit = eng::Physics::sphereCast({0, 0, 0}, 0.03f, {0, 0, 1}, 10.0f, ~0u);
     ASSERT_TRUE(hit);

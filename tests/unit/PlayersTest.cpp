@@ -28,7 +28,9 @@ struct SpawnCase {
     std::vector<int> indices;
 };
 
-void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpawnTest : public MatchFixture, public ::testing::WithParamInterface<SpawnCase> {};
 
@@ -59,17 +61,19 @@ TEST_P(SpawnTest, CreatesThePlayersInOrderBeforeAnnouncingTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spawn, SpawnTest,
-    ::testing::Values(SpawnCase{"MenuIgnoresTheCounts", 0, 2, 0, {"8BallAIPlayer0", "8BallAIPlayer1"}, {1, 0}},
-                      SpawnCase{"TwoHumans", 1, 2, 0, {"HumanPlayer1", "HumanPlayer2"}, {0, 1}},
-                      SpawnCase{"HumanThenComputer", 1, 1, 1, {"HumanPlayer1", "8BallAIPlayer0"}, {0, 1}},
-                      SpawnCase{"NoLaunchNoPlayers", 1, 0, 0, {}, {}}),
+    ::testing::Values(
+        SpawnCase{"MenuIgnoresTheCounts", 0, 2, 0, {"8BallAIPlayer0", "8BallAIPlayer1"}, {1, 0}},
+        SpawnCase{"TwoHumans", 1, 2, 0, {"HumanPlayer1", "HumanPlayer2"}, {0, 1}},
+        SpawnCase{"HumanThenComputer", 1, 1, 1, {"HumanPlayer1", "8BallAIPlayer0"}, {0, 1}},
+        SpawnCase{"NoLaunchNoPlayers", 1, 0, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Records the flags at the moment the turn hooks run.
 struct ProbePlayer : BasePlayer {
     std::vector<std::string> calls;
     void onMyTurn() override {
-        calls.push_back(std::string("mine fired=") + (m_fired ? "1" : "0") + " turn=" + (m_myTurn ? "1" : "0"));
+        calls.push_back(std::string("mine fired=") + (m_fired ? "1" : "0") +
+                        " turn=" + (m_myTurn ? "1" : "0"));
         BasePlayer::onMyTurn();
     }
     void notMyTurn() override { calls.push_back("not"); }
@@ -77,7 +81,7 @@ struct ProbePlayer : BasePlayer {
 };
 
 class PlayerBaseTest : public MatchFixture {
-protected:
+  protected:
     ProbePlayer* probe(int index) {
         ProbePlayer* p = engine->createObject("Probe" + std::to_string(index))->addComponent<ProbePlayer>();
         p->playerIndex = index;
@@ -154,7 +158,7 @@ TEST_F(PlayerBaseTest, AllBallsDownNeedsAGroupAndIgnoresTheOtherGroupAndTheBlack
 }
 
 class HumanTest : public MatchFixture {
-protected:
+  protected:
     void TearDown() override {
         eng::Input::setPlatform(eng::RuntimePlatform::Desktop);
         MatchFixture::TearDown();
@@ -199,8 +203,14 @@ TEST_F(HumanTest, DraggingTurnsTheCueBallByPlatformOutsideTheSliderAndOffTheMask
         {"finger began", Android, false, 0, 300, {touch(eng::TouchPhase::Began, 20)}, 0, false},
         {"finger still", Android, false, 0, 300, {touch(eng::TouchPhase::Stationary, 20)}, 0, false},
         {"finger lifted", Android, false, 0, 300, {touch(eng::TouchPhase::Ended, 20)}, 0, false},
-        {"finger moved", Android, false, 0, 300,
-         {touch(eng::TouchPhase::Moved, 20), touch(eng::TouchPhase::Moved, 90)}, 20.0f, true},
+        {"finger moved",
+         Android,
+         false,
+         0,
+         300,
+         {touch(eng::TouchPhase::Moved, 20), touch(eng::TouchPhase::Moved, 90)},
+         20.0f,
+         true},
     };
     startMatch(false, 1, 0);
     keepOnly({});
@@ -246,7 +256,8 @@ TEST_F(HumanTest, TheFireButtonIsDrawnOnlyInTurnWithoutAPictureAndSpaceFiresWith
     ASSERT_EQ(log.lines().size() > 0, true);
     bool logged = false;
     for (const std::string& l : log.lines())
-        if (l.rfind("FIRE BALL", 0) == 0 && l.size() > 9 && std::isdigit(static_cast<unsigned char>(l[9]))) logged = true;
+        if (l.rfind("FIRE BALL", 0) == 0 && l.size() > 9 && std::isdigit(static_cast<unsigned char>(l[9])))
+            logged = true;
     EXPECT_TRUE(logged) << "\"FIRE BALL\" and the game time";
 }
 

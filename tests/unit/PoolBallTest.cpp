@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "content/Tables.h"
-#include "referee/PoolGameScript.h"
 #include "core/BaseGameManager.h"
 #include "engine/Collider.h"
+#include "referee/PoolGameScript.h"
 #include "table/PocketTrigger.h"
 #include "table/WhiteBall.h"
 
@@ -43,7 +43,7 @@ struct Mover : eng::Component {
 };
 
 class PoolBallTest : public EngineFixture {
-protected:
+  protected:
     // A ball with no body, moved by hand so the test sets its measured speed.
     PoolBall* handBall(const std::string& name = "Ball3") {
         eng::GameObject* o = engine->createObject(name);
@@ -60,7 +60,11 @@ protected:
 };
 
 TEST_F(PoolBallTest, TheNumberComesFromTheNameAfterFourCharacters) {
-    struct Case { const char* name; PoolBall::BallType type; int index; };
+    struct Case {
+        const char* name;
+        PoolBall::BallType type;
+        int index;
+    };
     for (Case c : {Case{"Ball12", PoolBall::STRIPE, 12}, Case{"Ball", PoolBall::SOLID, -1},
                    Case{"WhiteBall7", PoolBall::WHITE, -1}, Case{"Ball1x", PoolBall::SOLID, -1}}) {
         eng::Log::Capture cap;
@@ -114,22 +118,26 @@ TEST_F(PoolBallTest, ContactsAreReportedByTheOtherObjectsName) {
         eng::GameObject* o = engine->createObject(other);
         b->onCollisionEnter(eng::Collision{o, nullptr, {}, {}});
         std::string got;
-        for (auto& e : log->events) got += e + ";";
-        std::string want = std::string(other) == "WallTop" ? "wall;" : std::string(other) == "Ball6" ? "ball;"
-                           : std::string(other) == "BallWall" ? "wall;ball;" : "";
+        for (auto& e : log->events)
+            got += e + ";";
+        std::string want = std::string(other) == "WallTop"    ? "wall;"
+                           : std::string(other) == "Ball6"    ? "ball;"
+                           : std::string(other) == "BallWall" ? "wall;ball;"
+                                                              : "";
         EXPECT_EQ(got, want) << other;
         EXPECT_EQ(b->hitWall, want.find("wall") != std::string::npos) << other;
     }
 }
 
 class PocketTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         registerTableTemplates(*engine);
         engine->instantiate("8Ball");
         // These shots are the test's own; no referee judges them.
-        for (PoolGameScript* r : engine->findObjectsOfType<PoolGameScript>()) r->setEnabled(false);
+        for (PoolGameScript* r : engine->findObjectsOfType<PoolGameScript>())
+            r->setEnabled(false);
         log = engine->createObject("log")->addComponent<HubLog>();
         frames(1);
     }
@@ -161,7 +169,8 @@ TEST_F(PocketTest, APocketedCueBallComesBackToItsSpotAndIsReportedAgainNextTime)
     glm::vec3 spot = wb->gameObject()->position();
     auto reports = [&] {
         int n = 0;
-        for (auto& e : log->events) n += e.rfind("pocket MiddleLeft WhiteBall", 0) == 0;
+        for (auto& e : log->events)
+            n += e.rfind("pocket MiddleLeft WhiteBall", 0) == 0;
         return n;
     };
     for (int round = 0; round < 2; ++round) {

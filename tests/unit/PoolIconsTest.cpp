@@ -10,7 +10,7 @@ using namespace Baizen;
 
 namespace {
 class PoolIconsTest : public MatchFixture {
-protected:
+  protected:
     void startOn(bool nineBall) {
         eng::Textures::put("GUI/GUI_ball01", std::make_shared<eng::Image>());
         startMatch(nineBall, 2, 0);
@@ -64,7 +64,9 @@ struct DealCase {
     int solidsAt, stripesAt; ///< first inset column of each block
 };
 
-void PrintTo(const DealCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DealCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DealTest : public PoolIconsTest, public ::testing::WithParamInterface<DealCase> {};
 
@@ -73,9 +75,11 @@ TEST_P(DealTest, TheFirstGroupBallDownDealsTheGroupsOnce) {
     startOn(false);
     BaseGameManager::playersTurn(c.turn);
     recorder->clear();
-    for (int n : c.drops) pocketed(ball(n));
+    for (int n : c.drops)
+        pocketed(ball(n));
     EXPECT_EQ(recorder->starting("group"), c.groups);
-    for (int n : c.drops) EXPECT_EQ(rack->icon(n)->color, PoolIcons::kPocketedTint) << n;
+    for (int n : c.drops)
+        EXPECT_EQ(rack->icon(n)->color, PoolIcons::kPocketedTint) << n;
     // The undimmed icons of each block stand grey on their owner's side.
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(rack->icon(1 + k)->insetX, float(c.solidsAt + 50 * k));
@@ -89,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Deal, DealTest,
     ::testing::Values(
         DealCase{"PlayerTwoPotsAStripe", 1, {12}, {"group 1 stripes", "group 0 solids"}, 100, 600},
-        DealCase{"PlayerOnePotsASolidThenAStripe", 0, {3, 12}, {"group 0 solids", "group 1 stripes"}, 100, 600},
+        DealCase{
+            "PlayerOnePotsASolidThenAStripe", 0, {3, 12}, {"group 0 solids", "group 1 stripes"}, 100, 600},
         DealCase{"PlayerOnePotsAStripe", 0, {11}, {"group 0 stripes", "group 1 solids"}, 600, 100},
         DealCase{"AThirdSeatPairsWithTheFourth", 2, {5}, {"group 2 solids", "group 3 stripes"}, 600, 100}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -111,7 +116,8 @@ TEST_F(PoolIconsTest, TheNineBallRackOnlyDims) {
     startOn(true);
     EXPECT_EQ(dynamic_cast<PoolIcons8Ball*>(rack), nullptr);
     EXPECT_EQ(rack->icon(10), nullptr);
-    for (int n = 1; n <= 9; ++n) EXPECT_EQ(rack->icon(n)->color, PoolIcons::kSetUpTint) << n;
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(rack->icon(n)->color, PoolIcons::kSetUpTint) << n;
     pocketed(ball(5));
     EXPECT_EQ(rack->icon(5)->color, PoolIcons::kPocketedTint);
     EXPECT_TRUE(recorder->starting("group").empty());

@@ -9,7 +9,7 @@ using namespace Baizen;
 
 namespace {
 class RefereeTest : public MatchFixture {
-protected:
+  protected:
     void SetUp() override {
         MatchFixture::SetUp();
         startMatch(true, 2, 0);

@@ -1,15 +1,15 @@
 // The settings store: defaults, persistence across opens, atomic writes and
 // the unreadable-file path.
-#include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/baizen-settings-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -75,8 +75,10 @@ TEST_F(SettingsTest, DefaultPathFollowsXdgConfigHome) {
     std::string saved = old ? old : "";
     setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
     EXPECT_EQ(eng::Settings::defaultPath(), "/tmp/xdg-test/baizen/settings.json");
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace
@@ -89,7 +91,8 @@ TEST_F(SettingsTest, AWriterKilledAtAnyMomentLeavesAReadableFile) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            for (int i = 0;; ++i) eng::Settings::setInt("Counter", i);
+            for (int i = 0;; ++i)
+                eng::Settings::setInt("Counter", i);
         }
         usleep(3000 + round * 2000);
         kill(pid, SIGKILL);

@@ -1,5 +1,5 @@
-#include "content/sound/MusicBank.h"
 #include "content/sound/SoundBank.h"
+#include "content/sound/MusicBank.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,16 @@ constexpr double kFull = 32767.0;
 
 double peakOf(const eng::AudioClip& c, size_t from, size_t to) {
     int p = 0;
-    for (size_t i = from; i < to && i < c.samples.size(); ++i) p = std::max(p, std::abs(int(c.samples[i])));
+    for (size_t i = from; i < to && i < c.samples.size(); ++i)
+        p = std::max(p, std::abs(int(c.samples[i])));
     return p / kFull;
 }
 
 double rmsOf(const eng::AudioClip& c, size_t from, size_t to) {
     to = std::min(to, c.samples.size());
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(c.samples[i]) * c.samples[i];
+    for (size_t i = from; i < to; ++i)
+        sum += double(c.samples[i]) * c.samples[i];
     return to > from ? std::sqrt(sum / double(to - from)) / kFull : 0.0;
 }
 
@@ -56,22 +58,25 @@ TEST_P(SoundBankEffect, IsShortAudibleUnclippedAndClickFree) {
     EXPECT_LT(peakOf(*clip, n - 220, n), 0.01) << "last 5 ms";
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SoundBankEffect,
-                         ::testing::Values(EffectCase{"ballClick", 0.03f, 0.2f}, EffectCase{"cushionThud", 0.1f, 0.5f},
-                                           EffectCase{"pocketDrop", 0.4f, 1.5f}, EffectCase{"cueStrike", 0.05f, 0.3f},
-                                           EffectCase{"foul", 0.2f, 1.0f}, EffectCase{"button", 0.02f, 0.15f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Effects, SoundBankEffect,
+    ::testing::Values(EffectCase{"ballClick", 0.03f, 0.2f}, EffectCase{"cushionThud", 0.1f, 0.5f},
+                      EffectCase{"pocketDrop", 0.4f, 1.5f}, EffectCase{"cueStrike", 0.05f, 0.3f},
+                      EffectCase{"foul", 0.2f, 1.0f}, EffectCase{"button", 0.02f, 0.15f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundBank, LooksUpByNameAndBuildsOnce) {
     EXPECT_EQ(SoundBank::get("noSuchSound"), nullptr);
     EXPECT_EQ(SoundBank::get(""), nullptr);
     EXPECT_EQ(SoundBank::get("ballClick"), SoundBank::get("ballClick"));
-    for (const auto& name : SoundBank::names()) EXPECT_NE(SoundBank::get(name), nullptr) << name;
+    for (const auto& name : SoundBank::names())
+        EXPECT_NE(SoundBank::get(name), nullptr) << name;
     EXPECT_EQ(SoundBank::names().size(), 6u);
 }
 
 TEST(SoundBank, SynthesisIsRepeatable) {
-    for (const auto& name : SoundBank::names()) EXPECT_EQ(SoundBank::make(name)->samples, SoundBank::get(name)->samples) << name;
+    for (const auto& name : SoundBank::names())
+        EXPECT_EQ(SoundBank::make(name)->samples, SoundBank::get(name)->samples) << name;
     EXPECT_EQ(SoundBank::make("noSuchSound"), nullptr);
 }
 
@@ -79,7 +84,8 @@ TEST(SoundBank, EffectsSoundDifferent) {
     const auto& names = SoundBank::names();
     for (size_t a = 0; a < names.size(); ++a)
         for (size_t b = a + 1; b < names.size(); ++b)
-            EXPECT_NE(SoundBank::get(names[a])->samples, SoundBank::get(names[b])->samples) << names[a] << " " << names[b];
+            EXPECT_NE(SoundBank::get(names[a])->samples, SoundBank::get(names[b])->samples)
+                << names[a] << " " << names[b];
 }
 
 TEST(MusicBank, EachSongIsLongEnoughAndNeverDropsOut) {
@@ -103,7 +109,8 @@ TEST(MusicBank, EachSongIsLongEnoughAndNeverDropsOut) {
         // Every four seconds between the fades has something playing.
         const size_t window = size_t(4 * song->sampleRate * song->channels);
         for (size_t at = 2 * window; at + 2 * window < n; at += window)
-            EXPECT_GT(rmsOf(*song, at, at + window), 0.02) << "silent near " << at / (song->sampleRate * song->channels) << " s";
+            EXPECT_GT(rmsOf(*song, at, at + window), 0.02)
+                << "silent near " << at / (song->sampleRate * song->channels) << " s";
     }
 }
 
@@ -115,7 +122,8 @@ TEST(MusicBank, SongsAreDistinct) {
             const auto other = MusicBank::get(j);
             const size_t n = std::min(song->samples.size(), other->samples.size());
             double diff = 0;
-            for (size_t k = n / 4; k < n / 2; ++k) diff += std::abs(song->samples[k] - other->samples[k]);
+            for (size_t k = n / 4; k < n / 2; ++k)
+                diff += std::abs(song->samples[k] - other->samples[k]);
             EXPECT_GT(diff / double(n / 4) / kFull, 0.01) << "songs " << i << " and " << j;
         }
     }

@@ -15,7 +15,7 @@ using namespace Baizen;
 
 namespace {
 class TablePhysicsTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         registerTableTemplates(*engine);
@@ -88,7 +88,8 @@ TEST_F(TablePhysicsTest, BreaksScatterTheRackDropBallsAndEverythingComesToRestOn
         for (float angle : {-3.0f, 0.0f, 0.3f}) {
             auto* t = table(name);
             std::vector<glm::vec3> rack;
-            for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) rack.push_back(b->gameObject()->position());
+            for (PoolBall* b : engine->findObjectsOfType<PoolBall>())
+                rack.push_back(b->gameObject()->position());
             size_t before = rack.size();
             WhiteBall* wb = cueBall();
             wb->gameObject()->rotateY(angle);

@@ -14,7 +14,7 @@
 #include <memory>
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Settings::openInMemory();
         eng::Random::seed(1);
@@ -29,7 +29,8 @@ protected:
         eng::AudioSource::setBackend(nullptr);
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) engine->frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine->frame(dt);
     }
     eng::HeadlessGui gui;
     eng::HeadlessAudio audio;

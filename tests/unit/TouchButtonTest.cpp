@@ -17,7 +17,7 @@ using Baizen::TouchButton2;
 namespace {
 
 class PressLog : public eng::Component {
-public:
+  public:
     std::vector<std::string> ids;
     void onEnable() override { BaseGameManager::onButtonPress.add<&PressLog::onPress>(this); }
     void onDisable() override { BaseGameManager::onButtonPress.remove<&PressLog::onPress>(this); }
@@ -25,7 +25,7 @@ public:
 };
 
 class TouchButtonTest : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         presses = engine->createObject("PressLog")->addComponent<PressLog>();
@@ -36,7 +36,8 @@ protected:
     }
     // A button at the screen's centre whose quad is inset by (-50,-25) and is
     // 100 x 50 pixels: at 1280 x 720 its zone is x 590..690, y 335..385.
-    TouchButton2* button(const std::string& name, glm::vec3 scale = glm::vec3(0, 0, 1), bool withQuad = true) {
+    TouchButton2* button(const std::string& name, glm::vec3 scale = glm::vec3(0, 0, 1),
+                         bool withQuad = true) {
         engine->beginBuild();
         eng::GameObject* go = engine->createObject(name);
         go->setLocalPosition({0.5f, 0.5f, 0});
@@ -82,7 +83,7 @@ TEST_F(TouchButtonTest, ZoneExcludesLeftAndBottomEdgesAndIncludesRightAndTop) {
         bool hits;
     };
     const Case cases[] = {
-        {{590, 360}, false}, {{690, 360}, true}, {{640, 335}, false}, {{640, 385}, true},
+        {{590, 360}, false},      {{690, 360}, true},     {{640, 335}, false},    {{640, 385}, true},
         {{590.5f, 335.5f}, true}, {{690.5f, 360}, false}, {{640, 385.5f}, false}, {{640, 360}, true},
     };
     for (const Case& c : cases) {
@@ -140,14 +141,14 @@ TEST_F(TouchButtonTest, OrdinaryButtonAnimatesAndFiresOnRealTimeWhilePaused) {
     eng::Time::setTimeScale(0);
     const float dt = 0.05f;
     mouse({640, 360}, true, true);
-    frames(1, dt);  // the press: rise phase begins with 0.125 s left
+    frames(1, dt); // the press: rise phase begins with 0.125 s left
     EXPECT_EQ(b->m_state, TouchButton2::COLORUP);
-    frames(1, dt);  // 0.075 s left: 40 % of the way to activeColor
+    frames(1, dt); // 0.075 s left: 40 % of the way to activeColor
     EXPECT_NEAR(b->quad()->color.r, 0.7f, 1e-4f);
-    frames(2, dt);  // 0.025, then -0.025 s left: not fired yet
+    frames(2, dt); // 0.025, then -0.025 s left: not fired yet
     EXPECT_EQ(pressCount(), 0);
     EXPECT_NEAR(b->quad()->color.r, 1.0f, 1e-4f);
-    frames(1, dt);  // the first update after the rise ran out fires, once
+    frames(1, dt); // the first update after the rise ran out fires, once
     EXPECT_EQ(presses->ids, std::vector<std::string>{"Pause"});
     EXPECT_EQ(b->m_state, TouchButton2::COLORDOWN);
     frames(1, dt);
@@ -156,7 +157,7 @@ TEST_F(TouchButtonTest, OrdinaryButtonAnimatesAndFiresOnRealTimeWhilePaused) {
     EXPECT_NEAR(b->quad()->color.r, 0.5f, 1e-4f);
     frames(1, dt);
     EXPECT_EQ(b->m_state, TouchButton2::NONE);
-    frames(10, dt);  // still held: an ordinary button does not fire again
+    frames(10, dt); // still held: an ordinary button does not fire again
     EXPECT_EQ(pressCount(), 1);
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
 }
@@ -178,10 +179,10 @@ TEST_F(TouchButtonTest, RepeatFiresEveryHeldFrameAndInstantFiresOncePerPress) {
     instant->onInstantFire = true;
     mouse({640, 360}, true, true);
     frames(1);
-    EXPECT_EQ(pressCount(), 1);  // in the frame of the press
+    EXPECT_EQ(pressCount(), 1); // in the frame of the press
     mouse({640, 360}, false, true);
     frames(30);
-    EXPECT_EQ(pressCount(), 1);  // and not again at the end of the rise phase
+    EXPECT_EQ(pressCount(), 1); // and not again at the end of the rise phase
 }
 
 TEST_F(TouchButtonTest, PhonesReadTouchesEachOnItsOwn) {
@@ -192,17 +193,20 @@ TEST_F(TouchButtonTest, PhonesReadTouchesEachOnItsOwn) {
     mouse({640, 360}, true, true);
     frames(1);
     EXPECT_EQ(pressCount(), 0);
-    touches({{0, eng::TouchPhase::Began, {640, 360}, {}}, {1, eng::TouchPhase::Began, {650, 370}, {}},
+    touches({{0, eng::TouchPhase::Began, {640, 360}, {}},
+             {1, eng::TouchPhase::Began, {650, 370}, {}},
              {2, eng::TouchPhase::Began, {10, 10}, {}}});
     frames(1);
     EXPECT_EQ(pressCount(), 2);
     presses->ids.clear();
-    touches({{0, eng::TouchPhase::Moved, {640, 360}, {}}, {1, eng::TouchPhase::Ended, {650, 370}, {}},
+    touches({{0, eng::TouchPhase::Moved, {640, 360}, {}},
+             {1, eng::TouchPhase::Ended, {650, 370}, {}},
              {2, eng::TouchPhase::Canceled, {640, 360}, {}}});
     frames(1);
     EXPECT_EQ(pressCount(), 0);
     b->repeatButton = true;
-    touches({{0, eng::TouchPhase::Moved, {640, 360}, {}}, {1, eng::TouchPhase::Stationary, {640, 360}, {}},
+    touches({{0, eng::TouchPhase::Moved, {640, 360}, {}},
+             {1, eng::TouchPhase::Stationary, {640, 360}, {}},
              {2, eng::TouchPhase::Ended, {640, 360}, {}}});
     frames(1);
     EXPECT_EQ(pressCount(), 2);
