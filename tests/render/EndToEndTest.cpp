@@ -3,7 +3,7 @@
 // chosen and started by pointer, the human's shot aimed by a drag, powered on
 // the slider and fired with Space, the end-of-game panel, and back to the
 // menu. Every step is checked in the game's state and in the drawn pixels.
-#include "tests/render/OffscreenGl.h"
+#include "tests/render/GameWindow.h"
 
 #include "app/LayoutFile.h"
 #include "content/Scenes.h"
@@ -61,43 +61,14 @@ bool cloth(const unsigned char* p) {
     return p[1] > p[0] + 25 && p[1] > p[2] + 15;
 }
 
-class EndToEndTest : public OffscreenGl {
+class EndToEndTest : public GameWindow {
   protected:
     void SetUp() override {
-        OffscreenGl::SetUp();
+        startGame(kScreenW, kScreenH);
         if (IsSkipped() || HasFatalFailure()) return;
-        window.setSize(kScreenW, kScreenH);
-        ASSERT_EQ(window.drawableWidth(), kScreenW);
-        ASSERT_EQ(window.drawableHeight(), kScreenH);
-        eng::Settings::openInMemory();
-        eng::Random::seed(1);
-        eng::Time::reset();
-        eng::Time::setTimeScale(1.0f);
-        eng::RenderSettings::setQualityLevel(2);
-        ASSERT_TRUE(gui.init(window.sdlWindow(), window.glContext(), window.glslVersion()));
-        gui.setTextureResolver([this](const std::string& n) { return renderer.textureId(n); });
-        window.setEventHook([this](const SDL_Event& e) { gui.processEvent(e); });
-        eng::Gui::setBackend(&gui);
-        eng::AudioSource::setBackend(&audio);
-        Baizen::buildLookTextures();
-        engine = std::make_unique<eng::Engine>();
-        Baizen::registerContent(*engine, Baizen::SceneOptions{true});
-        engine->setRenderFrame(&frame);
-        engine->setDrawHook([this](const eng::RenderFrame& f) { renderer.draw(f); });
-        // The loader stays for the run, as the window loop keeps it.
-        eng::GameObject* loader = engine->createObject("LevelLoader");
-        loader->addComponent<Baizen::LevelLoader>();
-        engine->dontDestroyOnLoad(loader);
         step();
         engine->loadScene(Baizen::SceneIndex::Menu);
         step(3);
-    }
-    void TearDown() override {
-        engine.reset();
-        eng::Gui::setBackend(nullptr);
-        eng::AudioSource::setBackend(nullptr);
-        gui.shutdown();
-        eng::Time::setTimeScale(1.0f);
     }
 
     // --- frames, as the window loop runs them
@@ -182,11 +153,6 @@ class EndToEndTest : public OffscreenGl {
     template <class Pred> float share(Pred p, const Box& b) const {
         return b.area() > 0 ? float(count(p, b.x0, b.y0, b.x1, b.y1)) / float(b.area()) : 0.0f;
     }
-
-    eng::ImGuiBackend gui;
-    eng::HeadlessAudio audio;
-    std::unique_ptr<eng::Engine> engine;
-    eng::RenderFrame frame;
 };
 
 // Only the black and two far balls: the human's first shot drops the black

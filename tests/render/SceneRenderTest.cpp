@@ -2,7 +2,7 @@
 // window loop's own pieces (renderer, GUI backend) offscreen and read back.
 // Balls are small on screen, so ball colours are looked for where each ball
 // is drawn: its projected disc, minus the parts nearer balls cover.
-#include "tests/render/OffscreenGl.h"
+#include "tests/render/GameWindow.h"
 
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
@@ -38,40 +38,12 @@ struct BallOnScreen {
     float x = 0, y = 0, radius = 0, depth = 0;
 };
 
-class SceneRender : public OffscreenGl {
+class SceneRender : public GameWindow {
   protected:
     void SetUp() override {
-        OffscreenGl::SetUp();
+        startGame(kSceneWidth, kSceneHeight);
         if (IsSkipped() || HasFatalFailure()) return;
-        window.setSize(kSceneWidth, kSceneHeight);
-        ASSERT_EQ(window.drawableWidth(), kSceneWidth);
-        eng::Settings::openInMemory();
-        eng::Random::seed(1);
-        eng::RenderSettings::setQualityLevel(2);
-        ASSERT_TRUE(gui.init(window.sdlWindow(), window.glContext(), window.glslVersion()));
-        gui.setTextureResolver([this](const std::string& n) { return renderer.textureId(n); });
-        window.setEventHook([this](const SDL_Event& e) { gui.processEvent(e); });
-        eng::Gui::setBackend(&gui);
-        eng::AudioSource::setBackend(&audio);
-        Baizen::buildLookTextures();
-        engine = std::make_unique<eng::Engine>();
-        Baizen::registerContent(*engine, Baizen::SceneOptions{true});
-        engine->setRenderFrame(&frame);
-        engine->setDrawHook([this](const eng::RenderFrame& f) {
-            renderer.draw(f);
-            drawn = f;
-        });
-        // One loader for the run, as the window loop keeps it.
-        eng::GameObject* loader = engine->createObject("LevelLoader");
-        loader->addComponent<Baizen::LevelLoader>();
-        engine->dontDestroyOnLoad(loader);
         step(1);
-    }
-    void TearDown() override {
-        engine.reset();
-        eng::Gui::setBackend(nullptr);
-        eng::AudioSource::setBackend(nullptr);
-        gui.shutdown();
     }
 
     void launch(int scene) {
@@ -121,11 +93,6 @@ class SceneRender : public OffscreenGl {
         }
         return out;
     }
-
-    eng::ImGuiBackend gui;
-    eng::HeadlessAudio audio;
-    std::unique_ptr<eng::Engine> engine;
-    eng::RenderFrame frame, drawn;
 };
 
 // The ball colours as the renderer shows them, told apart by hue. Red and

@@ -1,0 +1,49 @@
+#include "tests/render/GameWindow.h"
+
+#include "content/Scenes.h"
+#include "content/look/LookTextures.h"
+#include "core/LevelLoader.h"
+#include "engine/AudioSource.h"
+#include "engine/Gui.h"
+#include "engine/Random.h"
+#include "engine/Renderers.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+void GameWindow::startGame(int width, int height) {
+    OffscreenGl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    window.setSize(width, height);
+    ASSERT_EQ(window.drawableWidth(), width);
+    ASSERT_EQ(window.drawableHeight(), height);
+    eng::Settings::openInMemory();
+    eng::Random::seed(1);
+    eng::Time::reset();
+    eng::Time::setTimeScale(1.0f);
+    eng::RenderSettings::setQualityLevel(2);
+    ASSERT_TRUE(gui.init(window.sdlWindow(), window.glContext(), window.glslVersion()));
+    gui.setTextureResolver([this](const std::string& n) { return renderer.textureId(n); });
+    window.setEventHook([this](const SDL_Event& e) { gui.processEvent(e); });
+    eng::Gui::setBackend(&gui);
+    eng::AudioSource::setBackend(&audio);
+    Baizen::buildLookTextures();
+    engine = std::make_unique<eng::Engine>();
+    Baizen::registerContent(*engine, Baizen::SceneOptions{true});
+    engine->setRenderFrame(&frame);
+    engine->setDrawHook([this](const eng::RenderFrame& f) {
+        renderer.draw(f);
+        drawn = f;
+    });
+    // One loader for the run, as the window loop keeps it.
+    eng::GameObject* loader = engine->createObject("LevelLoader");
+    loader->addComponent<Baizen::LevelLoader>();
+    engine->dontDestroyOnLoad(loader);
+}
+
+void GameWindow::TearDown() {
+    engine.reset();
+    eng::Gui::setBackend(nullptr);
+    eng::AudioSource::setBackend(nullptr);
+    gui.shutdown();
+    eng::Time::setTimeScale(1.0f);
+}

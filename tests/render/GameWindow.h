@@ -1,0 +1,26 @@
+#pragma once
+// The game as the window loop runs it, for tests: an offscreen window, the
+// renderer, the GUI backend, headless audio, and an engine with every scene
+// and its screen parts, plus the loader kept for the run.
+#include "tests/render/OffscreenGl.h"
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/RenderFrame.h"
+#include "engine/platform/ImGuiBackend.h"
+
+#include <memory>
+
+class GameWindow : public OffscreenGl {
+  protected:
+    /// Sizes the window and starts the game; call from SetUp and check
+    /// IsSkipped()/HasFatalFailure() afterwards.
+    void startGame(int width, int height);
+    void TearDown() override;
+
+    eng::ImGuiBackend gui;
+    eng::HeadlessAudio audio;
+    std::unique_ptr<eng::Engine> engine;
+    eng::RenderFrame frame;
+    eng::RenderFrame drawn; ///< the frame last drawn, for working out where things are
+};
