@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -63,6 +64,12 @@ bool Application::openURL(const std::string& url) {
         Log::warn("could not open " + url + ": no xdg-open");
         return false;
     }
+    // Reap the opener when it exits, without holding the game up.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Log::warn("the desktop could not open a link");
+    }).detach();
     return true;
 }
 void Application::quit() {
