@@ -64,11 +64,11 @@ bool Application::openURL(const std::string& url) {
         Log::warn("could not open " + url + ": no xdg-open");
         return false;
     }
-    // Reap the opener when it exits, without holding the game up.
+    // Reap the opener when it exits, without holding the game up. (The log
+    // belongs to the main thread, so this one stays silent.)
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Log::warn("the desktop could not open a link");
     }).detach();
     return true;
 }
