@@ -47,13 +47,19 @@ void MatchLog::onRaise(const char* op, const std::string& args) {
 
 void MatchLog::narrate(const std::string& op, const std::string& argsText) {
     nlohmann::json a = nlohmann::json::parse(argsText);
-    if (op == "ballStopped") {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "  all balls at rest after %.2f s", eng::Time::time() - m_firedAt);
+    if (op == "ballHitBall") {
+        ++m_ballContacts;
+    } else if (op == "ballHitWall") {
+        ++m_cushionContacts;
+    } else if (op == "ballStopped") {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "  all balls at rest after %.2f s (%d ball and %d cushion contacts)",
+                      eng::Time::time() - m_firedAt, m_ballContacts, m_cushionContacts);
         say(buf);
     } else if (op == "fireBall") {
         ++m_shots;
         m_firedAt = eng::Time::time();
+        m_ballContacts = m_cushionContacts = 0;
         say("shot " + std::to_string(m_shots) + " by " + playerName(m_turn));
     } else if (op == "ballEnterPocket") {
         say("  " + (a[1].is_string() ? a[1].get<std::string>() : std::string("?")) + " into pocket " +

@@ -27,6 +27,8 @@ class MatchLog {
     int m_shots = 0;
     int m_turn = 0;
     double m_firedAt = 0;
+    int m_ballContacts = 0;
+    int m_cushionContacts = 0;
 };
 
 } // namespace Baizen
