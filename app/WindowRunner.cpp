@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/RenderFrame.h"
+#include "engine/Renderers.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <thread>
 
@@ -53,6 +55,23 @@ bool writeScreenshot(const eng::GlRenderer& gfx, const std::string& path) {
         return false;
     }
     return true;
+}
+
+// The graphics quality is the player's choice and outlives the run. Until it
+// is chosen, a software renderer starts at medium so the game stays fluid.
+constexpr const char* kQualityKey = "QualityLevel";
+
+void restoreQuality() {
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = gl ? gl : "";
+    bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    eng::RenderSettings::setQualityLevel(eng::Settings::getInt(kQualityKey, software ? 1 : 2));
+}
+
+void keepQuality(int& last) {
+    if (eng::RenderSettings::qualityLevel == last) return;
+    last = eng::RenderSettings::qualityLevel;
+    eng::Settings::setInt(kQualityKey, last);
 }
 
 void pace(std::chrono::steady_clock::time_point frameStart, bool vsync) {
@@ -106,6 +125,8 @@ int WindowRunner::run() {
         eng::Gui::setBackend(&gui);
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
         buildLookTextures();
+        restoreQuality();
+        int quality = eng::RenderSettings::qualityLevel;
 
         eng::Engine engine;
         registerContent(engine, SceneOptions{true});
@@ -129,6 +150,7 @@ int WindowRunner::run() {
             // Screenshots step a fixed frame so the picture does not depend on the machine.
             if (screenshotMode || dt <= 0 || dt > 0.1f) dt = 1.0f / 60.0f;
             engine.frame(dt);
+            keepQuality(quality);
             eng::AudioSource::backend().update(dt);
             gfx.present(window.drawableWidth(), window.drawableHeight());
             if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
