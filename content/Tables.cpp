@@ -173,11 +173,14 @@ WhiteBall* buildCueBall(GameObject* table) {
 
 template <class Cue> void buildCue(GameObject* table) {
     GameObject* o = eng::engine().createObject("PoolCue", table);
-    auto* line = o->addComponent<eng::LineRenderer>();
+    GameObject* stick = eng::engine().createObject("Stick", o);
+    // The guide line hangs under the stick with the second one, so both go
+    // when the shot is fired and come back with the next aim: no stale line
+    // lies on the table while the balls roll.
+    auto* line = eng::engine().createObject("GuideLine", stick)->addComponent<eng::LineRenderer>();
     line->setWidth(0.008f, 0.008f);
     line->material = "guide";
     line->setColors(PoolCue::kYellow, PoolCue::kYellow);
-    GameObject* stick = eng::engine().createObject("Stick", o);
     // The stick's origin is its tip; the shaft reaches back 1.45 m.
     auto* mesh = addMesh(stick, eng::MeshShape::CylinderZ, {0.022f, 0.022f, 1.45f}, glm::vec4(1), "cue");
     mesh->offset = {0, 0, -T::ballRadius - 0.725f};
