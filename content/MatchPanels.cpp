@@ -3,6 +3,7 @@
 #include "content/look/HudPictures.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "hud/AudioToggleIcon.h"
 #include "hud/GameplayScript.h"
 #include "hud/PausePanel.h"
 #include "hud/ResultText.h"
@@ -84,6 +85,11 @@ eng::GameObject* MatchPanels::buildTouchControls(eng::GameObject* parent) {
         TouchButton2* b = touchButton(root, ids[i], "", kTopLeft, {16, y, kControlSize, kControlSize});
         b->gameObject()->getComponent<eng::ScreenQuad>()->texture =
             HudPictures::controlIcon(ids[i], int(kControlSize));
+        if (std::string(ids[i]) == "AudioToggle") {
+            auto* icon = b->gameObject()->addComponent<AudioToggleIcon>();
+            icon->onTexture = HudPictures::controlIcon("AudioToggle", int(kControlSize));
+            icon->offTexture = HudPictures::controlIcon("AudioToggleOff", int(kControlSize));
+        }
     }
     return root;
 }

@@ -210,6 +210,16 @@ Sdf soundGlyph(Unit u) {
         return std::min(convex(p, cone) - u.s * 0.01f, waves);
     };
 }
+Sdf mutedGlyph(Unit u) {
+    // The speaker without its waves, crossed out.
+    const std::vector<glm::vec2> cone{u(0.22f, 0.41f), u(0.33f, 0.41f), u(0.48f, 0.27f),
+                                      u(0.48f, 0.73f), u(0.33f, 0.59f), u(0.22f, 0.59f)};
+    return [u, cone](glm::vec2 p) {
+        const float cross = std::min(capsule(p, u(0.56f, 0.38f), u(0.78f, 0.62f), u.s * 0.035f),
+                                     capsule(p, u(0.56f, 0.62f), u(0.78f, 0.38f), u.s * 0.035f));
+        return std::min(convex(p, cone) - u.s * 0.01f, cross);
+    };
+}
 Sdf restartGlyph(Unit u) {
     // A turning arrow: most of a circle, the head at its open end.
     constexpr float kStart = -1.1f, kEnd = 3.9f;
@@ -234,6 +244,7 @@ Sdf homeGlyph(Unit u) {
 Sdf glyphFor(const std::string& id, Unit u) {
     if (id == "Pause") return pauseGlyph(u);
     if (id == "AudioToggle") return soundGlyph(u);
+    if (id == "AudioToggleOff") return mutedGlyph(u);
     if (id == "Restart") return restartGlyph(u);
     if (id == "Main Menu") return homeGlyph(u);
     return nullptr;
