@@ -10,6 +10,8 @@
 #include "engine/Time.h"
 #include "table/WhiteBall.h"
 
+#include <algorithm>
+
 namespace Baizen {
 
 namespace {
@@ -69,7 +71,30 @@ void HumanPlayer::onButtonPress(std::string buttonID) {
     (void)buttonID;
 }
 
+// Keyboard players: the arrows turn the aim finely and move the power slider.
+bool HumanPlayer::keyboardAim() {
+    using eng::Input;
+    using eng::Key;
+    float turn = float(Input::getKey(Key::Right)) - float(Input::getKey(Key::Left));
+    float power = float(Input::getKey(Key::Up)) - float(Input::getKey(Key::Down));
+    PoolCue* cue = m_cue.get();
+    if (power != 0 && cue && cue->state() == PoolCue::ROTATE)
+        cue->setPowerScalar(
+            std::clamp(cue->powerScalar() + power * kKeyPowerPerSecond * eng::Time::unscaledDeltaTime(),
+                       cue->minPowerScalar, 1.0f));
+    if (turn == 0) return false;
+    if (WhiteBall* ball = m_ball.get()) {
+        eng::GameObject* go = ball->gameObject();
+        // Seen from behind the ball, +x is on the left: Right turns the aim clockwise.
+        float degrees = -turn * kKeyDegreesPerSecond * eng::Time::deltaTime();
+        go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    }
+    if (cue) cue->requestRotateRPC();
+    return true;
+}
+
 void HumanPlayer::rotateBall() {
+    if (keyboardAim()) return;
     float x = eng::Input::getAxis("Mouse X");
     bool pressed = pointerTurn(x);
     float y = eng::Input::mousePosition().y;

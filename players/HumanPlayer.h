@@ -57,6 +57,9 @@ class HumanPlayer : public BasePlayer {
     bool mayFire() const;
 
   private:
+    static constexpr float kKeyDegreesPerSecond = 20.0f;
+    static constexpr float kKeyPowerPerSecond = 0.5f;
+    bool keyboardAim();
     bool pointerTurn(float& x) const;
     bool pointerBlocked() const;
     void requestFire();

@@ -273,6 +273,29 @@ TEST_F(HumanTest, AfterGameOverOnlyTheFireButtonStillShoots) {
     EXPECT_EQ(fires(), 1);
 }
 
+TEST_F(HumanTest, ArrowKeysTurnTheAimFinelyAndMoveThePower) {
+    startMatch(true, 2, 0);
+    frames(2);
+    auto hold = [&](eng::Key k, int n) {
+        for (int i = 0; i < n; ++i) {
+            eng::InputFrame f;
+            f.keyHeld[int(k)] = true;
+            engine->setInput(f);
+            frames(1);
+        }
+    };
+    float before = yaw();
+    hold(eng::Key::Right, 30); // half a second
+    EXPECT_NEAR(yaw() - before, -10.0f, 0.5f) << "Right turns the aim clockwise seen from above +y";
+    hold(eng::Key::Left, 30);
+    EXPECT_NEAR(yaw(), before, 0.5f);
+    cue->setPowerScalar(0.5f);
+    hold(eng::Key::Up, 30);
+    EXPECT_NEAR(cue->powerScalar(), 0.75f, 0.02f);
+    hold(eng::Key::Down, 240);
+    EXPECT_FLOAT_EQ(cue->powerScalar(), cue->minPowerScalar); // never below the slider's end
+}
+
 TEST_F(HumanTest, NothingFiresWhileTheGameIsPaused) {
     startMatch(true, 2, 0);
     frames(1);
