@@ -104,6 +104,27 @@ void buildFrame(GameObject* table) {
     }
 }
 
+// What the camera sees around the bed: the table's body, its legs and the
+// room's floor. Drawn only; nothing here takes part in play.
+void buildRoom(GameObject* table) {
+    float W = T::halfWidth + T::cushionThickness + 0.12f, L = T::halfLength + T::cushionThickness + 0.12f;
+    GameObject* body = eng::engine().createObject("TableBody", table);
+    body->setLocalPosition({0, -0.17f, 0});
+    addMesh(body, eng::MeshShape::Box, {2 * W - 0.04f, 0.22f, 2 * L - 0.04f}, {0.30f, 0.17f, 0.09f, 1},
+            "wood");
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f}) {
+            GameObject* leg = eng::engine().createObject("TableLeg", table);
+            leg->setLocalPosition({sx * (W - 0.16f), -0.53f, sz * (L - 0.2f)});
+            addMesh(leg, eng::MeshShape::Cylinder, {0.16f, 0.52f, 0.16f}, {0.26f, 0.15f, 0.08f, 1}, "wood");
+        }
+    GameObject* floor = eng::engine().createObject("Floor", table);
+    floor->setLocalPosition({0, -0.80f, 0});
+    auto* carpet =
+        addMesh(floor, eng::MeshShape::Box, {14.0f, 0.02f, 14.0f}, {0.55f, 0.42f, 0.34f, 1}, "wood");
+    carpet->material.specular = 0.02f;
+}
+
 void buildPocket(GameObject* table, const TableSpec::Pocket& p) {
     glm::vec2 out(p.centre.x > 0 ? 1.0f : -1.0f, p.centre.y > 0 ? 1.0f : (p.centre.y < 0 ? -1.0f : 0.0f));
     bool side = p.centre.y == 0;
@@ -203,6 +224,7 @@ GameObject* buildTable(const std::string& name, bool nineBall) {
     buildSlate(table);
     buildCushions(table);
     buildFrame(table);
+    buildRoom(table);
     for (const auto& p : TableSpec::pockets())
         buildPocket(table, p);
     auto rack = nineBall ? TableSpec::rack9() : TableSpec::rack8();
