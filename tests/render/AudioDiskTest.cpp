@@ -2,6 +2,7 @@
 // output to a file as raw 16-bit stereo so it can be measured.
 #include "content/sound/SoundBank.h"
 #include "engine/platform/MixerAudio.h"
+#include "tests/render/EnvVar.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,25 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using eng::MixerAudio;
-
-// Sets an environment variable for the life of the object.
-class EnvVar {
-  public:
-    EnvVar(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvVar() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct Recording {
     std::vector<short> samples; // interleaved stereo

@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 #include "engine/platform/MixerAudio.h"
 #include "table/PoolBall.h"
+#include "tests/render/EnvVar.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -35,25 +36,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
-
-// Sets an environment variable for the life of the object.
-class EnvVar {
-  public:
-    EnvVar(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvVar() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 /// What the device wrote, and when (seconds after it opened) the shot happened.
 struct ShotRecording {
