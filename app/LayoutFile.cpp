@@ -1,6 +1,6 @@
 #include "app/LayoutFile.h"
 
-#include "content/TableSpec.h"
+#include "content/TableGeometry.h"
 #include "engine/Engine.h"
 #include "table/WhiteBall.h"
 
@@ -25,8 +25,8 @@ bool readPoint(const json& j, const std::string& what, glm::vec2& out, std::stri
         error = what + " is not a finite position";
         return false;
     }
-    float limX = TableSpec::halfWidth - TableSpec::ballRadius,
-          limZ = TableSpec::halfLength - TableSpec::ballRadius;
+    float limX = TableGeometry::halfWidth - TableGeometry::ballRadius,
+          limZ = TableGeometry::halfLength - TableGeometry::ballRadius;
     if (std::abs(out.x) > limX || std::abs(out.y) > limZ) {
         std::ostringstream m;
         m << what << " at [" << out.x << ", " << out.y << "] is off the playing surface (|X| <= " << limX
@@ -54,7 +54,7 @@ bool checkOverlaps(const Layout& l, std::string& error) {
     if (l.cueBall) all.push_back({"the cue ball", *l.cueBall});
     for (auto& [n, p] : l.balls)
         all.push_back({"ball " + std::to_string(n), p});
-    float minGap = 2.0f * TableSpec::ballRadius;
+    float minGap = 2.0f * TableGeometry::ballRadius;
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j)
             if (glm::distance(all[i].second, all[j].second) < minGap) {
@@ -119,7 +119,7 @@ bool Layout::load(const std::string& path, bool nineBall, Layout& out, std::stri
 }
 
 void Layout::apply() const {
-    auto place = [](eng::GameObject* o, glm::vec2 p) { o->setPosition({p.x, TableSpec::ballY, p.y}); };
+    auto place = [](eng::GameObject* o, glm::vec2 p) { o->setPosition({p.x, TableGeometry::ballY, p.y}); };
     for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
         if (b->ballType == PoolBall::WHITE) {
             if (cueBall) place(b->gameObject(), *cueBall);

@@ -1,6 +1,6 @@
 #include "content/PlayerTemplates.h"
 
-#include "content/TableSpec.h"
+#include "content/TableGeometry.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "players/AIPlayer8Ball.h"

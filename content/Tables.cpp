@@ -19,7 +19,7 @@
 namespace Baizen {
 namespace {
 using eng::GameObject;
-using T = TableSpec;
+using T = TableGeometry;
 using K = TableTuning;
 
 eng::MeshRenderer* addMesh(GameObject* o, eng::MeshShape shape, const glm::vec3& size, const glm::vec4& color,
@@ -125,7 +125,7 @@ void buildRoom(GameObject* table) {
     carpet->material.specular = 0.02f;
 }
 
-void buildPocket(GameObject* table, const TableSpec::Pocket& p) {
+void buildPocket(GameObject* table, const TableGeometry::Pocket& p) {
     glm::vec2 out(p.centre.x > 0 ? 1.0f : -1.0f, p.centre.y > 0 ? 1.0f : (p.centre.y < 0 ? -1.0f : 0.0f));
     bool side = p.centre.y == 0;
     GameObject* o = eng::engine().createObject(std::string("Pocket") + p.id, table);
@@ -173,7 +173,7 @@ template <class B> B* makeBall(GameObject* table, const std::string& name, const
 // No two racks are alike: each ball sits a fraction of a millimetre off its
 // spot (never touching its neighbours), drawn from the seeded random state.
 glm::vec2 rackJitter() {
-    float j = TableSpec::rackGap * 0.4f;
+    float j = TableGeometry::rackGap * 0.4f;
     return {eng::Random::rangeFloat(-j, j), eng::Random::rangeFloat(-j, j)};
 }
 
@@ -225,9 +225,9 @@ GameObject* buildTable(const std::string& name, bool nineBall) {
     buildCushions(table);
     buildFrame(table);
     buildRoom(table);
-    for (const auto& p : TableSpec::pockets())
+    for (const auto& p : TableGeometry::pockets())
         buildPocket(table, p);
-    auto rack = nineBall ? TableSpec::rack9() : TableSpec::rack8();
+    auto rack = nineBall ? TableGeometry::rack9() : TableGeometry::rack8();
     for (const auto& [n, xz] : rack)
         makeBall<PoolBall>(table, "Ball" + std::to_string(n), xz + rackJitter(), n)->ballType = kindOf(n);
     buildCueBall(table);

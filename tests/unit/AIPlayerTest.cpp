@@ -68,7 +68,7 @@ TEST_F(AIPlayerTest, ThePathCountsEveryBallSweptOnBothLegsOnceAndSetsThePower) {
     keepOnly({1, 2, 3, 4});
     float r = wb->getRadius();
     // Up the table to ball 1, then a right angle across to the pocket point.
-    const glm::vec3 pocketPos(0.6f, TableSpec::ballY, 0.6f);
+    const glm::vec3 pocketPos(0.6f, TableGeometry::ballY, 0.6f);
     struct Case {
         const char* name;
         glm::vec2 b2, b3; ///< where balls 2 and 3 lie; far away is out of both legs

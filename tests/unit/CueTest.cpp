@@ -28,7 +28,7 @@ class CueTest : public EngineFixture {
         eng::GameObject* o = engine->find("Ball" + std::to_string(n));
         return o ? o->getComponent<PoolBall>() : nullptr;
     }
-    void place(eng::GameObject* o, float x, float z) { o->setPosition({x, TableSpec::ballY, z}); }
+    void place(eng::GameObject* o, float x, float z) { o->setPosition({x, TableGeometry::ballY, z}); }
     // Leaves only the listed balls on the table.
     void keepOnly(std::initializer_list<int> keep) {
         for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) {
@@ -55,14 +55,14 @@ TEST_F(CueTest, AimingAtACushionDrawsAYellowLineThatStopsARadiusShort) {
     place(wb->gameObject(), 0, 0);
     aim(0);
     eng::LineRenderer* line = cue->lineRenderer.get();
-    float R = TableSpec::ballRadius;
+    float R = TableGeometry::ballRadius;
     EXPECT_EQ(mainColor(), PoolCue::kYellow);
     EXPECT_FALSE(cue->secondLine()->isActiveAndEnabled());
     EXPECT_EQ(cue->targetBall(), nullptr);
     // The lifted sphere meets the cushion face at z = L, R above the ball.
     glm::vec3 e = line->getPosition(1);
     glm::vec3 b = line->getPosition(0);
-    float hz = TableSpec::halfLength, hy = TableSpec::ballY + R;
+    float hz = TableGeometry::halfLength, hy = TableGeometry::ballY + R;
     float toH = std::sqrt(hz * hz + (hy - b.y) * (hy - b.y));
     EXPECT_NEAR(glm::length(e - b), toH - R, 2e-3f);
 }
@@ -167,7 +167,7 @@ TEST_F(CueTest, AnAimAndAShotRequestedInOneFrameAimFirstAndTheImpulseFollowsTheP
         engine->frame(1.0f / 60.0f);
         EXPECT_EQ(cue->state(), PoolCue::ROLL);
         EXPECT_EQ(cue->targetBall(), ball(1)); // the fresh aim was used
-        EXPECT_NEAR(glm::length(wb->rigidbody()->velocity()), k.impulse / TableSpec::ballMass, 0.35f)
+        EXPECT_NEAR(glm::length(wb->rigidbody()->velocity()), k.impulse / TableGeometry::ballMass, 0.35f)
             << k.impulse;
         // The stick's pull-back stops at full.
         BaseGameManager::ballStopped();
@@ -267,7 +267,7 @@ TEST_F(BallInHandTest, DraggingMovesTheBallOnTheTableClampedAndRefusesOverlaps) 
     EXPECT_NEAR(glm::distance(wb->gameObject()->position(), free), 0.0f, 0.01f);
     // Past the cushion: clamped to the playing area.
     pointer(screenOf({2.0f, start.y, -0.8f}), false, true, false);
-    EXPECT_NEAR(wb->gameObject()->position().x, TableSpec::halfWidth - TableSpec::ballRadius, 1e-4f);
+    EXPECT_NEAR(wb->gameObject()->position().x, TableGeometry::halfWidth - TableGeometry::ballRadius, 1e-4f);
     pointer(screenOf({2.0f, start.y, -0.8f}), false, false, true);
     EXPECT_FALSE(wb->isDragging());
     EXPECT_TRUE(cue->gameObject()->activeSelf());

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/LayoutFile.h"
-#include "content/TableSpec.h"
+#include "content/TableGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ class HeadlessMatch : public ::testing::Test {
 
 TEST_F(HeadlessMatch, AScriptedShotSinksTheBlackOnTheBreakAndTheShooterLoses) {
     // Cue ball behind the black on the line to the top-right pocket.
-    glm::vec2 pocket(TableSpec::halfWidth, TableSpec::halfLength);
+    glm::vec2 pocket(TableGeometry::halfWidth, TableGeometry::halfLength);
     glm::vec2 black(0.35f, 0.7f);
     glm::vec2 dir = glm::normalize(pocket - black);
     glm::vec2 cue = black - dir * 0.4f;
@@ -177,7 +177,7 @@ TEST_F(HeadlessMatch, APlacementIsRefusedUnlessTheRulesAllowIt) {
     HeadlessRunner(o).playMatch(0, nullptr);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("cue ball placed by hand at [0.2, -0.7]"), std::string::npos) << out;
-    o.shots = {ScriptedShot{0, 1, true, 0.0f, TableSpec::footSpotZ}};
+    o.shots = {ScriptedShot{0, 1, true, 0.0f, TableGeometry::footSpotZ}};
     testing::internal::CaptureStdout();
     HeadlessRunner(o).playMatch(0, nullptr);
     out = testing::internal::GetCapturedStdout();

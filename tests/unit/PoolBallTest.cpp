@@ -143,7 +143,7 @@ class PocketTest : public EngineFixture {
     }
     PoolBall* ball(const std::string& name) { return engine->find(name)->getComponent<PoolBall>(); }
     void roll(PoolBall* b, const glm::vec2& from, const glm::vec2& to, float speed) {
-        b->gameObject()->setPosition({from.x, TableSpec::ballY, from.y});
+        b->gameObject()->setPosition({from.x, TableGeometry::ballY, from.y});
         frames(1);
         BaseGameManager::fireBall();
         glm::vec2 d = glm::normalize(to - from) * speed;
@@ -155,7 +155,7 @@ class PocketTest : public EngineFixture {
 TEST_F(PocketTest, ABallEnteringAPocketIsReportedOnceWithThatPocketBeforeItIsMarked) {
     PoolBall* b = ball("Ball3");
     eng::Ref<PoolBall> ref(b);
-    roll(b, {0.4f, 1.0f}, {TableSpec::halfWidth, TableSpec::halfLength}, 1.5f);
+    roll(b, {0.4f, 1.0f}, {TableGeometry::halfWidth, TableGeometry::halfLength}, 1.5f);
     engine->runUntil([&] { return !ref; }, 5.0f);
     EXPECT_FALSE(ref); // removed at the end of the frame it dropped in
     std::vector<std::string> pockets;
@@ -174,7 +174,7 @@ TEST_F(PocketTest, APocketedCueBallComesBackToItsSpotAndIsReportedAgainNextTime)
         return n;
     };
     for (int round = 0; round < 2; ++round) {
-        roll(wb, {-0.5f, -0.3f}, {-TableSpec::halfWidth, 0.0f}, 1.5f);
+        roll(wb, {-0.5f, -0.3f}, {-TableGeometry::halfWidth, 0.0f}, 1.5f);
         engine->runUntil([&] { return reports() == round + 1; }, 5.0f);
         ASSERT_TRUE(wb->pocketed);
         EXPECT_NEAR(glm::distance(wb->gameObject()->position(), spot), 0.0f, 0.01f);

@@ -1,4 +1,4 @@
-#include "content/TableSpec.h"
+#include "content/TableGeometry.h"
 
 #include <cmath>
 
@@ -6,14 +6,14 @@ namespace Baizen {
 namespace {
 // Row r (0 at the apex) holds r + 1 balls; returns the (x, z) of slot i in it.
 glm::vec2 rackSlot(int row, int i) {
-    float d = 2.0f * TableSpec::ballRadius + TableSpec::rackGap;
+    float d = 2.0f * TableGeometry::ballRadius + TableGeometry::rackGap;
     float rowStep = d * std::sqrt(3.0f) * 0.5f;
     float x = (float(i) - float(row) * 0.5f) * d;
-    return {x, TableSpec::footSpotZ + float(row) * rowStep};
+    return {x, TableGeometry::footSpotZ + float(row) * rowStep};
 }
 } // namespace
 
-std::vector<std::pair<int, glm::vec2>> TableSpec::rack8() {
+std::vector<std::pair<int, glm::vec2>> TableGeometry::rack8() {
     // Apex to back; the back corners hold one solid and one stripe.
     const int rows[5][5] = {{1}, {9, 2}, {10, 8, 3}, {11, 7, 14, 4}, {5, 13, 15, 6, 12}};
     std::vector<std::pair<int, glm::vec2>> out;
@@ -23,7 +23,7 @@ std::vector<std::pair<int, glm::vec2>> TableSpec::rack8() {
     return out;
 }
 
-std::vector<std::pair<int, glm::vec2>> TableSpec::rack9() {
+std::vector<std::pair<int, glm::vec2>> TableGeometry::rack9() {
     // A diamond is the top of a triangle with its back two rows folded in.
     std::vector<std::pair<int, glm::vec2>> out{{1, rackSlot(0, 0)}, {2, rackSlot(1, 0)}, {3, rackSlot(1, 1)},
                                                {4, rackSlot(2, 0)}, {9, rackSlot(2, 1)}, {5, rackSlot(2, 2)}};
@@ -34,7 +34,7 @@ std::vector<std::pair<int, glm::vec2>> TableSpec::rack9() {
     return out;
 }
 
-std::vector<TableSpec::Pocket> TableSpec::pockets() {
+std::vector<TableGeometry::Pocket> TableGeometry::pockets() {
     return {{"TopLeft", {-halfWidth, halfLength}},     {"TopRight", {halfWidth, halfLength}},
             {"MiddleLeft", {-halfWidth, 0}},           {"MiddleRight", {halfWidth, 0}},
             {"BottomLeft", {-halfWidth, -halfLength}}, {"BottomRight", {halfWidth, -halfLength}}};

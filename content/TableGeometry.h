@@ -18,7 +18,7 @@ struct Layers {
     static constexpr eng::LayerMask bit(int layer) { return 1u << layer; }
 };
 
-struct TableSpec {
+struct TableGeometry {
     static constexpr float ballRadius = 0.028575f;
     static constexpr float ballMass = 1.0f;    ///< all balls alike; only the ratio matters
     static constexpr float halfWidth = 0.635f; ///< 9-ft table: 2.54 m x 1.27 m
