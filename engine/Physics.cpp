@@ -262,14 +262,17 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, floa
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius,
                                                     const glm::vec3& dir, float maxDistance, LayerMask mask) {
     std::vector<RaycastHit> out;
-    if (glm::dot(dir, dir) <= 0 || maxDistance <= 0) return out;
-    syncTransforms();
-    glm::vec3 d = glm::normalize(dir);
-    btSphereShape shape(radius);
-    AllSweep cb(mask, maxDistance);
-    m_impl->world.convexSweepTest(&shape, sphereAt(origin), sphereAt(origin + d * maxDistance), cb);
-    for (auto& [o, h] : cb.hits)
-        out.push_back(h);
+    // A sweep that goes nowhere still touches what it starts inside.
+    bool moves = glm::dot(dir, dir) > 0 && maxDistance > 0;
+    glm::vec3 d = moves ? glm::normalize(dir) : glm::vec3(0.0f);
+    if (moves) {
+        syncTransforms();
+        btSphereShape shape(radius);
+        AllSweep cb(mask, maxDistance);
+        m_impl->world.convexSweepTest(&shape, sphereAt(origin), sphereAt(origin + d * maxDistance), cb);
+        for (auto& [o, h] : cb.hits)
+            out.push_back(h);
+    }
     // Bullet does not always report what the sphere starts inside; those are
     // hits at distance 0 all the same.
     for (Collider* c : overlapSphere(origin, radius, mask)) {

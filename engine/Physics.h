@@ -54,7 +54,8 @@ class PhysicsWorld {
     /// First contact of a swept sphere; colliders it overlaps at its start are left out.
     std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir,
                                          float maxDistance, LayerMask mask);
-    /// Every collider the swept sphere touches, those overlapping at the start included (distance 0).
+    /// Every collider the swept sphere touches, those overlapping at the start included (distance 0);
+    /// a sweep of no length reports just those.
     std::vector<RaycastHit> sphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& dir,
                                           float maxDistance, LayerMask mask);
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,

@@ -122,31 +122,11 @@ int AIPlayer::getNomBallsInWay(const glm::vec3& startPos, const glm::vec3& targe
                                Hits& hits) {
     glm::vec3 d = targetPos - startPos;
     float length = glm::length(d);
-    std::vector<eng::RaycastHit> fresh;
-    if (length > 0.0f) fresh = eng::Physics::sphereCastAll(startPos, radius, d / length, length, layerMask);
-    addStartOverlaps(startPos, radius, fresh);
+    std::vector<eng::RaycastHit> fresh = eng::Physics::sphereCastAll(startPos, radius, d, length, layerMask);
     int count = int(fresh.size());
     if (hits) count += countUnmatched(*hits, fresh);
     hits = std::move(fresh);
     return count;
-}
-
-void AIPlayer::addStartOverlaps(const glm::vec3& startPos, float radius,
-                                std::vector<eng::RaycastHit>& hits) const {
-    // The swept ball touches what it starts inside (the cue ball itself on the
-    // first leg, the target ball on the second); the sweep alone does not
-    // always report those.
-    for (eng::Collider* c : eng::Physics::overlapSphere(startPos, radius, layerMask)) {
-        bool known = false;
-        for (const eng::RaycastHit& h : hits)
-            known = known || h.collider == c;
-        if (known) continue;
-        eng::RaycastHit h;
-        h.point = startPos;
-        h.collider = c;
-        h.gameObject = c->gameObject();
-        hits.insert(hits.begin(), h);
-    }
 }
 
 int AIPlayer::countUnmatched(const std::vector<eng::RaycastHit>& previous,

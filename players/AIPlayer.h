@@ -71,7 +71,6 @@ class AIPlayer : public BasePlayer {
   private:
     void aimAndShow();
     void faceTargetBall();
-    void addStartOverlaps(const glm::vec3& startPos, float radius, std::vector<eng::RaycastHit>& hits) const;
     static int countUnmatched(const std::vector<eng::RaycastHit>& previous,
                               const std::vector<eng::RaycastHit>& fresh);
 };

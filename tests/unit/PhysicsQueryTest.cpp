@@ -42,6 +42,10 @@ TEST_F(PhysicsQueryTest, SweepAllCollectsEveryHitIncludingThoseAtTheStart) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject->name(), "A");
     EXPECT_EQ(hits[1].gameObject->name(), "B");
+    // A sweep that goes nowhere still touches what it starts inside.
+    auto still = eng::Physics::sphereCastAll({0, 0, 0}, 0.03f, {0, 0, 0}, 0.0f, 1u << 8);
+    ASSERT_EQ(still.size(), 1u);
+    EXPECT_EQ(still[0].gameObject->name(), "A");
 }
 
 TEST_F(PhysicsQueryTest, OverlapAndRayCastSeeMovedObjectsBeforeAnyStep) {
