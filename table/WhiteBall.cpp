@@ -113,7 +113,8 @@ void WhiteBall::_fireBall(const glm::vec3& vec) {
     BaseGameManager::fireBall();
 }
 
-void WhiteBall::restKinematic() {
+void WhiteBall::stopBall() {
+    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
     eng::Rigidbody* rb = m_rigidbody.get();
     if (!rb) return;
     rb->setKinematic(false);
@@ -122,31 +123,20 @@ void WhiteBall::restKinematic() {
     rb->setKinematic(true);
 }
 
-void WhiteBall::stopBall() {
-    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
-    restKinematic();
-}
-
+// Ready for a new turn where it lies: nothing struck, nothing locked, at rest.
 void WhiteBall::clear() {
     m_hitBall = false;
     if (eng::Rigidbody* rb = m_rigidbody.get()) rb->clearConstraints();
     m_slowTime = 0;
     m_state = IDLE;
     m_fired = false;
-    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
-    restKinematic();
+    stopBall();
 }
 
 void WhiteBall::reset() {
-    m_hitBall = false;
-    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->clearConstraints();
-    m_slowTime = 0;
-    m_state = IDLE;
-    m_fired = false;
     gameObject()->setPosition(m_initalPos);
     lastPosition = m_initalPos;
-    gameObject()->setRotation(glm::quat(1, 0, 0, 0));
-    restKinematic();
+    clear();
 }
 
 void WhiteBall::onBallStop() {

@@ -70,7 +70,6 @@ class WhiteBall : public PoolBall {
   private:
     void _fireBall(const glm::vec3& vec);
     bool mayPlace() const { return foul && m_state != ROLL; }
-    void restKinematic();
     void showCue(bool show);
 };
 
