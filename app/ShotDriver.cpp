@@ -71,10 +71,7 @@ bool ShotDriver::placeCueBall(const ScriptedShot& s) {
         say("shot refused: the cue ball would overlap a ball at " + where.str());
         return false;
     }
-    if (Constraint* k = wb->gameObject()->getComponent<Constraint>()) {
-        if (k->constraintX) c.x = Constraint::clamp(c.x, k->xAxis.x, k->xAxis.y);
-        if (k->constraintZ) c.z = Constraint::clamp(c.z, k->zAxis.x, k->zAxis.y);
-    }
+    if (Constraint* k = wb->gameObject()->getComponent<Constraint>()) c = k->clampPoint(c);
     wb->gameObject()->setPosition(c);
     say("cue ball placed by hand at " + where.str());
     return true;

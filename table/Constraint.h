@@ -17,6 +17,8 @@ class Constraint : public eng::Component {
     glm::vec2 zAxis{0, 40};
 
     void lateUpdate() override;
+    /// A point with the axes switched on clamped to their ranges.
+    glm::vec3 clampPoint(glm::vec3 p) const;
     static float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 };
 
