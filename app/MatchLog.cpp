@@ -17,7 +17,7 @@ std::string stamp() {
 } // namespace
 
 MatchLog::MatchLog(bool quiet, std::FILE* events) : m_quiet(quiet), m_events(events) {
-    BaseGameManager::setObserver([this](const char* op, const std::string& args) { onRaise(op, args); });
+    BaseGameManager::setObserver([this](const char* op, const nlohmann::json& args) { onRaise(op, args); });
 }
 
 MatchLog::~MatchLog() {
@@ -34,19 +34,18 @@ std::string MatchLog::playerName(int index) const {
     return "player " + std::to_string(index);
 }
 
-void MatchLog::onRaise(const char* op, const std::string& args) {
+void MatchLog::onRaise(const char* op, const nlohmann::json& args) {
     if (m_events) {
         nlohmann::json line;
         line["t"] = eng::Time::time();
         line["event"] = op;
-        line["args"] = nlohmann::json::parse(args);
+        line["args"] = args;
         std::fprintf(m_events, "%s\n", line.dump().c_str());
     }
     narrate(op, args);
 }
 
-void MatchLog::narrate(const std::string& op, const std::string& argsText) {
-    nlohmann::json a = nlohmann::json::parse(argsText);
+void MatchLog::narrate(const std::string& op, const nlohmann::json& a) {
     if (op == "ballHitBall") {
         ++m_ballContacts;
     } else if (op == "ballHitWall") {

@@ -2,6 +2,7 @@
 // Watches the hub during a headless match: prints the play-by-play, writes
 // every event as a JSON line, and keeps the result.
 #include <cstdio>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace Baizen {
@@ -18,8 +19,8 @@ class MatchLog {
     void say(const std::string& line) const;
 
   private:
-    void onRaise(const char* op, const std::string& args);
-    void narrate(const std::string& op, const std::string& args);
+    void onRaise(const char* op, const nlohmann::json& args);
+    void narrate(const std::string& op, const nlohmann::json& args);
     std::string playerName(int index) const;
     bool m_quiet;
     std::FILE* m_events;

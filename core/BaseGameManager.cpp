@@ -36,7 +36,7 @@ template <class... A> void observe(const char* op, const A&... a) {
     if (!observer()) return;
     nlohmann::json args = nlohmann::json::array({arg(a)...});
     if constexpr (sizeof...(A) == 0) args = nlohmann::json::array();
-    observer()(op, args.dump());
+    observer()(op, args);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace eng {
@@ -86,7 +87,7 @@ class BaseGameManager {
 
     /// Sees every raise before its handlers run: the raise operation's name
     /// and its arguments as a JSON array (balls by object name). For logs.
-    using Observer = std::function<void(const char* op, const std::string& argsJson)>;
+    using Observer = std::function<void(const char* op, const nlohmann::json& args)>;
     static void setObserver(Observer o);
 };
 

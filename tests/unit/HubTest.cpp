@@ -4,6 +4,8 @@
 
 #include "core/BaseGameManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -115,7 +117,8 @@ TEST_F(HubTest, AComponentEnabledAgainIsCalledAfterTheOthers) {
 
 TEST_F(HubTest, ObserverSeesRaisesWithTheirArguments) {
     std::vector<std::string> seen;
-    BaseGameManager::setObserver([&](const char* op, const std::string& args) { seen.push_back(op + args); });
+    BaseGameManager::setObserver(
+        [&](const char* op, const nlohmann::json& args) { seen.push_back(op + args.dump()); });
     BaseGameManager::showTitleCard("Player 1 turn!");
     BaseGameManager::ballHitWall({1, 0, -2});
     BaseGameManager::fireBall();
