@@ -59,8 +59,8 @@ void persistentHelpers(const Options& o, MatchLog& log, ShotDriver*& driver) {
 MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     const Options& o = m_options;
     MatchOutcome out;
-    Layout layout;
     std::string error;
+    const Layout* layout = loadLayout(error);
     eng::Settings::openInMemory();
     eng::Random::seed(o.seed + std::uint64_t(k));
     eng::Engine engine;
@@ -69,12 +69,11 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     ShotDriver* driver = nullptr;
     persistentHelpers(o, log, driver);
     engine.frame(o.frameDt);
-    if (!o.layoutFile.empty()) Layout::load(o.layoutFile, o.nineBall(), layout, error);
     int scene = o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall;
     BaseGameManager::connect(true, scene, o.humans(), o.computers());
     engine.frame(o.frameDt); // the loader's scene load happens at this frame's end
     engine.frame(o.frameDt); // the table, referee and players start
-    if (!o.layoutFile.empty()) layout.apply();
+    if (layout) layout->apply();
     double start = eng::Time::time();
     eng::Ref<ShotDriver> shots(driver);
     std::set<std::string> off;
@@ -102,15 +101,24 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events) {
     return out;
 }
 
+const Layout* HeadlessRunner::loadLayout(std::string& error) {
+    // Read once for all the matches; a file that cannot be used is never applied.
+    if (m_options.layoutFile.empty()) return nullptr;
+    if (!m_layoutRead) {
+        m_layoutRead = true;
+        Layout l;
+        if (Layout::load(m_options.layoutFile, m_options.nineBall(), l, m_layoutError)) m_layout = l;
+    }
+    error = m_layoutError;
+    return m_layout ? &*m_layout : nullptr;
+}
+
 int HeadlessRunner::run() {
     const Options& o = m_options;
-    if (!o.layoutFile.empty()) {
-        Layout check;
-        std::string error;
-        if (!Layout::load(o.layoutFile, o.nineBall(), check, error)) {
-            std::cerr << "baizen: --layout " << error << "\n";
-            return 2;
-        }
+    std::string error;
+    if (!o.layoutFile.empty() && !loadLayout(error)) {
+        std::cerr << "baizen: --layout " << error << "\n";
+        return 2;
     }
     std::FILE* events = nullptr;
     if (!o.eventsFile.empty()) {

@@ -1,8 +1,10 @@
 #pragma once
 // Plays matches without a window, frame after frame as fast as the CPU allows.
+#include "app/LayoutFile.h"
 #include "app/Options.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,13 @@ class HeadlessRunner {
     static void printStats(const std::vector<MatchOutcome>& all);
 
   private:
+    /// The --layout file, read on first use; nullptr with the reason when unusable.
+    const Layout* loadLayout(std::string& error);
+
     const Options& m_options;
+    bool m_layoutRead = false;
+    std::optional<Layout> m_layout;
+    std::string m_layoutError;
 };
 
 } // namespace Baizen
