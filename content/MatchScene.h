@@ -7,6 +7,9 @@ class GameObject;
 
 namespace Baizen {
 
+/// The main camera, high above the table's centre looking straight down.
+eng::GameObject* addTableCamera(float height);
+
 /// Returns the table's root object (nullptr if its template is missing).
 eng::GameObject* buildMatchScene(bool nineBall);
 

@@ -4,6 +4,7 @@
 #include "audio/AudioVolume.h"
 #include "audio/Jukebox.h"
 #include "content/MatchPanels.h"
+#include "content/MatchScene.h"
 #include "content/MenuParts.h"
 #include "content/sound/MusicBank.h"
 #include "content/sound/SoundBank.h"
@@ -19,7 +20,6 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 
-#include <glm/gtc/quaternion.hpp>
 
 namespace Baizen {
 namespace {
@@ -27,19 +27,11 @@ void addLoader() {
     eng::engine().createObject("LevelLoader")->addComponent<LevelLoader>();
 }
 
-eng::GameObject* addCamera(bool withScreen) {
-    eng::GameObject* obj = eng::engine().createObject("Main Camera");
-    obj->setPosition(glm::vec3(0.0f, 2.0f, 0.0f));
-    glm::quat down = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    obj->setRotation(across * down);
-    obj->addComponent<eng::Camera>();
-    if (withScreen) {
-        obj->addComponent<CameraFOY>();
-        obj->addComponent<eng::FastBloom>();
-        obj->addComponent<MyQualitySettings>();
-    }
-    return obj;
+// Field of view by aspect, bloom and fog by quality, on the main camera.
+void addDisplay(eng::GameObject* camera) {
+    camera->addComponent<CameraFOY>();
+    camera->addComponent<eng::FastBloom>();
+    camera->addComponent<MyQualitySettings>();
 }
 
 // Sound effects of the table, music in random order, and the stored volume.
@@ -72,9 +64,12 @@ void addDevice() {
 
 void buildMenuScene(bool withScreen) {
     addLoader();
-    addCamera(withScreen);
+    // Higher than a match's camera: the narrower screen field of view must
+    // still show the whole table behind the menu.
+    eng::GameObject* camera = addTableCamera(2.0f);
     eng::engine().createObject("MenuPoolGame")->addComponent<MenuPoolGame>();
     if (!withScreen) return;
+    addDisplay(camera);
     MenuParts::build();
     addSound();
     addDevice();
@@ -83,9 +78,7 @@ void buildMenuScene(bool withScreen) {
 void addMatchScreen(bool) {
     // The match scene's own camera gives way to one that follows the aim.
     if (eng::GameObject* cam = eng::engine().find("Main Camera")) {
-        cam->addComponent<CameraFOY>();
-        cam->addComponent<eng::FastBloom>();
-        cam->addComponent<MyQualitySettings>();
+        addDisplay(cam);
         cam->addComponent<AimCamera>();
     }
     MatchPanels::build();
