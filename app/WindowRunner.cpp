@@ -74,9 +74,11 @@ void keepQuality(int& last) {
     eng::Settings::setInt(kQualityKey, last);
 }
 
-void pace(std::chrono::steady_clock::time_point frameStart, bool vsync) {
+// Holds the frame to the target rate; with vsync the swap has already waited
+// and nothing is left to wait for.
+void pace(std::chrono::steady_clock::time_point frameStart) {
     int fps = eng::Application::targetFrameRate();
-    if (vsync || fps <= 0) return;
+    if (fps <= 0) return;
     auto budget = std::chrono::microseconds(1000000 / fps);
     auto spent = std::chrono::steady_clock::now() - frameStart;
     if (spent < budget)
@@ -155,7 +157,7 @@ int WindowRunner::run() {
             gfx.present(window.drawableWidth(), window.drawableHeight());
             if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
             window.swap();
-            if (!screenshotMode) pace(start, false);
+            if (!screenshotMode) pace(start);
         }
         eng::Gui::setBackend(nullptr);
         eng::AudioSource::setBackend(nullptr);

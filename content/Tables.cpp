@@ -141,7 +141,6 @@ void buildPocket(GameObject* table, const TableGeometry::Pocket& p) {
     box->isTrigger = true;
     box->size = side ? glm::vec3(depth, 0.08f, T::sideMouth + 0.02f)
                      : glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
-    if (!side) box->size = glm::vec3(T::cornerMouth + 0.04f, 0.08f, depth);
     auto* pocket = o->addComponent<PocketTrigger>();
     pocket->triggerID = p.id;
     auto* hole = addMesh(o, eng::MeshShape::Disc, {0.13f, 1, 0.13f}, {0.02f, 0.02f, 0.02f, 1}, "pocket");

@@ -166,8 +166,9 @@ void Engine::destroyNow(GameObject* o) {
 }
 
 template <class F> void Engine::forLive(F&& f) {
-    std::vector<GameObject*> snapshot = m_order;
-    std::vector<Ref<GameObject>> refs(snapshot.begin(), snapshot.end());
+    // A snapshot: objects made during the phase wait for the next frame, and
+    // one gone meanwhile reads as absent.
+    std::vector<Ref<GameObject>> refs(m_order.begin(), m_order.end());
     for (auto& r : refs) {
         GameObject* o = r.get();
         if (!o) continue;
