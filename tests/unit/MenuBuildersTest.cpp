@@ -1,6 +1,7 @@
 // The built menu and match screen driven through real pointer input: every
 // identifier reaches its controller, the standard-UI bindings work, and the
 // match screen opens its result panel at game over.
+#include "PressLog.h"
 #include "TestSupport.h"
 
 #include "content/MatchPanels.h"
@@ -18,14 +19,6 @@
 using Baizen::BaseGameManager;
 
 namespace {
-
-class PressLog : public eng::Component {
-  public:
-    std::vector<std::string> ids;
-    void onEnable() override { BaseGameManager::onButtonPress.add<&PressLog::onPress>(this); }
-    void onDisable() override { BaseGameManager::onButtonPress.remove<&PressLog::onPress>(this); }
-    void onPress(std::string id) { ids.push_back(id); }
-};
 
 class MenuBuildersTest : public EngineFixture {
   protected:

@@ -1,6 +1,7 @@
 // Screen buttons: touch zones and their edges, the scale-versus-inset rule,
 // the tint animation on real time (also at time scale 0), repeat and instant
 // buttons, the touch path, and disabling.
+#include "PressLog.h"
 #include "TestSupport.h"
 
 #include "core/BaseGameManager.h"
@@ -15,14 +16,6 @@ using Baizen::BaseGameManager;
 using Baizen::TouchButton2;
 
 namespace {
-
-class PressLog : public eng::Component {
-  public:
-    std::vector<std::string> ids;
-    void onEnable() override { BaseGameManager::onButtonPress.add<&PressLog::onPress>(this); }
-    void onDisable() override { BaseGameManager::onButtonPress.remove<&PressLog::onPress>(this); }
-    void onPress(std::string id) { ids.push_back(id); }
-};
 
 class TouchButtonTest : public EngineFixture {
   protected:
