@@ -10,7 +10,6 @@ namespace Baizen {
 
 namespace {
 constexpr int kNine = 9;
-constexpr int kNoBall = 1000;
 } // namespace
 
 void PoolGameScript9Ball::handleFirstBallHitByWhiteBall(PoolBall* ball) {
@@ -54,11 +53,7 @@ bool PoolGameScript9Ball::handleFouls() {
 }
 
 int PoolGameScript9Ball::getLowestPoolBall() const {
-    int lowest = kNoBall;
-    WhiteBall* white = m_whiteBall.get();
-    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
-        if (b != white && b->ballIndex < lowest) lowest = b->ballIndex;
-    return lowest;
+    return PoolBall::lowestIndexOnTable(m_whiteBall.get());
 }
 
 void PoolGameScript9Ball::nineDropped() {

@@ -92,6 +92,13 @@ void PoolBall::pointAtTarget(const glm::vec3& target) {
     rb->setVelocity(glm::normalize(d) * s);
 }
 
+int PoolBall::lowestIndexOnTable(const PoolBall* except) {
+    int lowest = 1000;
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
+        if (b != except && b->ballIndex < lowest) lowest = b->ballIndex;
+    return lowest;
+}
+
 void PoolBall::enterPocket() {
     eng::Rigidbody* rb = m_rigidbody.get();
     if (!rb) return;

@@ -61,6 +61,10 @@ class PoolBall : public eng::Component {
     void pointAtTarget(const glm::vec3& target);
     void enterPocket();
 
+    /// The lowest ball number among the active balls other than `except`;
+    /// 1000 when there is none. A ball pocketed this frame still counts.
+    static int lowestIndexOnTable(const PoolBall* except);
+
     State state() const { return m_state; }
     float speed() const { return Speed; }
     float slowTimeSoFar() const { return m_slowTime; }
