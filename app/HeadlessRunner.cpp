@@ -45,9 +45,7 @@ void checkBalls(std::set<std::string>& off) {
 }
 
 void persistentHelpers(const Options& o, MatchLog& log, ShotDriver*& driver) {
-    eng::GameObject* loader = eng::engine().createObject("LevelLoader");
-    loader->addComponent<LevelLoader>();
-    eng::engine().dontDestroyOnLoad(loader);
+    LevelLoader::createForRun();
     eng::GameObject* d = eng::engine().createObject("ShotDriver");
     driver = d->addComponent<ShotDriver>();
     driver->shots = o.shots;

@@ -35,9 +35,7 @@ namespace Baizen {
 namespace {
 // Opens the scene asked for: a match straight away, or the menu.
 void openFirstScene(eng::Engine& engine, const Options& o) {
-    eng::GameObject* loader = engine.createObject("LevelLoader");
-    loader->addComponent<LevelLoader>();
-    engine.dontDestroyOnLoad(loader);
+    LevelLoader::createForRun();
     engine.frame(1.0f / 60.0f);
     if (o.game.empty()) {
         engine.loadScene(SceneIndex::Menu);
@@ -64,7 +62,8 @@ constexpr const char* kQualityKey = "QualityLevel";
 void restoreQuality() {
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string renderer = gl ? gl : "";
-    bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    bool software =
+        renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
     eng::RenderSettings::setQualityLevel(eng::Settings::getInt(kQualityKey, software ? 1 : 2));
 }
 

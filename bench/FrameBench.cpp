@@ -79,9 +79,7 @@ class Match {
             m_engine->setRenderFrame(&m_frame);
             m_engine->setDrawHook([r = &w->renderer](const eng::RenderFrame& f) { r->draw(f); });
         }
-        eng::GameObject* loader = m_engine->createObject("LevelLoader");
-        loader->addComponent<Baizen::LevelLoader>();
-        m_engine->dontDestroyOnLoad(loader);
+        Baizen::LevelLoader::createForRun();
         frame();
         Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
         for (int i = 0; i < 30; ++i)

@@ -44,4 +44,11 @@ void LevelLoader::removeSelf() {
     if (go->components().size() == 1 && go->children().empty()) eng::engine().destroy(go);
 }
 
+LevelLoader* LevelLoader::createForRun() {
+    eng::GameObject* obj = eng::engine().createObject("LevelLoader");
+    auto* loader = obj->addComponent<LevelLoader>();
+    eng::engine().dontDestroyOnLoad(obj);
+    return loader;
+}
+
 } // namespace Baizen

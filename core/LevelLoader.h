@@ -18,6 +18,9 @@ class LevelLoader : public eng::Component {
 
     /// The loader kept for the run, if any.
     static LevelLoader* instance();
+    /// Creates the run's loader on an object of its own, kept across loads
+    /// from now on (not only from its start), so a launch in the next frame finds it.
+    static LevelLoader* createForRun();
 
   private:
     void removeSelf();

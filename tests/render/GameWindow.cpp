@@ -35,9 +35,7 @@ void GameWindow::startGame(int width, int height) {
         drawn = f;
     });
     // One loader for the run, as the window loop keeps it.
-    eng::GameObject* loader = engine->createObject("LevelLoader");
-    loader->addComponent<Baizen::LevelLoader>();
-    engine->dontDestroyOnLoad(loader);
+    Baizen::LevelLoader::createForRun();
 }
 
 void GameWindow::TearDown() {

@@ -113,9 +113,7 @@ class ShotAudio : public ::testing::Test {
 
   private:
     void launch(eng::Engine& engine, int scene) {
-        eng::GameObject* loader = engine.createObject("LevelLoader");
-        loader->addComponent<Baizen::LevelLoader>();
-        engine.dontDestroyOnLoad(loader);
+        Baizen::LevelLoader::createForRun();
         engine.frame(1.0f / 60.0f);
         Baizen::BaseGameManager::connect(true, scene, 1, 1);
         for (int i = 0; i < 10 && engine.sceneIndex() != scene; ++i)
