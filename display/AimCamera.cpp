@@ -36,24 +36,24 @@ void AimCamera::overviewPose(glm::vec3& pos, glm::quat& rot) const {
     rot = across * down;
 }
 
-bool AimCamera::humanAims() const {
+WhiteBall* AimCamera::ballAimedByAPerson() const {
     PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
-    if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return false;
+    if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return nullptr;
     WhiteBall* wb = referee->whiteBall();
-    if (!wb || wb->isRolling() || wb->isDragging()) return false;
+    if (!wb || wb->isRolling() || wb->isDragging()) return nullptr;
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
-        if (h->myTurn()) return true;
-    return false;
+        if (h->myTurn()) return wb;
+    return nullptr;
 }
 
 void AimCamera::lateUpdate() {
     glm::vec3 pos;
     glm::quat rot;
     overviewPose(pos, rot);
-    m_aiming = humanAims();
-    if (m_aiming) {
-        PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
-        eng::GameObject* ball = referee->whiteBall()->gameObject();
+    WhiteBall* aimed = ballAimedByAPerson();
+    m_aiming = aimed != nullptr;
+    if (aimed) {
+        eng::GameObject* ball = aimed->gameObject();
         glm::vec3 b = ball->position();
         glm::vec3 f = ball->forward();
         f.y = 0;

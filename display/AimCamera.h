@@ -9,6 +9,8 @@
 
 namespace Baizen {
 
+class WhiteBall;
+
 class AimCamera : public eng::Component {
   public:
     float behind = 0.95f;                  ///< metres behind the cue ball while aiming
@@ -25,7 +27,8 @@ class AimCamera : public eng::Component {
     bool aiming() const { return m_aiming; }
 
   private:
-    bool humanAims() const;
+    /// The cue ball a person is aiming now, or nullptr.
+    WhiteBall* ballAimedByAPerson() const;
     bool m_aiming = false;
     bool m_placed = false;
 };
