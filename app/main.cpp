@@ -4,7 +4,6 @@
 #include "app/IconWriter.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
-#include "engine/Physics.h"
 
 namespace {
 int runAsAsked(const Baizen::Options& options) {
@@ -20,8 +19,6 @@ int main(int argc, char** argv) {
     Baizen::Options options;
     int status = Baizen::parseCommandLine(argc, argv, options);
     if (status >= 0) return status;
-    // The physics model is the environment's choice, refused when it names none.
-    if (!eng::Physics::setModelFromEnvironment()) return 2;
     // Before SDL starts, so that its own handlers never replace these.
     Baizen::StopSignal::install();
     status = runAsAsked(options);

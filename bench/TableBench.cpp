@@ -139,25 +139,6 @@ void BM_BreakToRest(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_BreakToRest, eightBall, "8Ball")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BreakToRest, nineBall, "9Ball")->Unit(benchmark::kMillisecond);
 
-// The same on the pool physics model, whatever BAIZEN_PHYSICS says.
-struct OnPoolModel {
-    OnPoolModel() : was(eng::Physics::model()) { eng::Physics::setModel(eng::PhysicsModel::Pool); }
-    ~OnPoolModel() { eng::Physics::setModel(was); }
-    eng::PhysicsModel was;
-};
-
-void BM_BreakToRestOnPoolModel(benchmark::State& state, const char* name) {
-    OnPoolModel pool;
-    BM_BreakToRest(state, name);
-}
-BENCHMARK_CAPTURE(BM_BreakToRestOnPoolModel, eightBall, "8Ball")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BreakToRestOnPoolModel, nineBall, "9Ball")->Unit(benchmark::kMillisecond);
-
-void BM_PhysicsStepWhileRollingOnPoolModel(benchmark::State& state) {
-    OnPoolModel pool;
-    BM_PhysicsStepWhileRolling(state);
-}
-BENCHMARK(BM_PhysicsStepWhileRollingOnPoolModel);
 } // namespace
 
 BENCHMARK(BM_HeadlessFrameInMotion)->Unit(benchmark::kMicrosecond);

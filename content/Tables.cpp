@@ -35,13 +35,12 @@ eng::MeshRenderer* addMesh(GameObject* o, eng::MeshShape shape, const glm::vec3&
 }
 
 GameObject* box(GameObject* parent, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
-                int layer, const eng::PhysicsMaterial& mat) {
+                int layer) {
     GameObject* o = eng::engine().createObject(name, parent);
     o->setLocalPosition(centre);
     o->layer = layer;
     auto* c = o->addComponent<eng::BoxCollider>();
     c->size = size;
-    c->material = mat;
     return o;
 }
 
@@ -49,25 +48,22 @@ GameObject* box(GameObject* parent, const std::string& name, const glm::vec3& ce
 constexpr float kClothRepeat = 2.0f;
 
 void buildSlate(GameObject* table) {
-    eng::PhysicsMaterial bed{K::bedFriction, 0.0f, 0.0f, 0.0f};
     // The bed is an endless plane at the playing surface: balls only ever
     // leave it through a pocket's trigger, and a plane is the cheapest contact.
     GameObject* slate = eng::engine().createObject("Slate", table);
     slate->layer = Layers::Table;
-    slate->addComponent<eng::PlaneCollider>()->material = bed;
+    slate->addComponent<eng::PlaneCollider>();
 }
 
 // A straight cushion between two points along one rail, its face on the rail line.
 void cushion(GameObject* table, const std::string& name, bool alongZ, float railCoord, float from, float to,
              float outward) {
-    eng::PhysicsMaterial mat{K::cushionFriction, K::cushionRestitution, 0.0f, 0.0f};
     float len = to - from, mid = (from + to) * 0.5f, t = T::cushionThickness;
     float faceOffset = railCoord + outward * t * 0.5f;
     glm::vec3 centre = alongZ ? glm::vec3(faceOffset, T::cushionHeight * 0.5f, mid)
                               : glm::vec3(mid, T::cushionHeight * 0.5f, faceOffset);
     glm::vec3 size = alongZ ? glm::vec3(t, T::cushionHeight, len) : glm::vec3(len, T::cushionHeight, t);
-    GameObject* c = box(table, name, centre, size, Layers::Cushion, mat);
-    c->getComponent<eng::BoxCollider>()->exactContacts = true;
+    box(table, name, centre, size, Layers::Cushion);
 }
 
 void buildCushions(GameObject* table) {
@@ -83,7 +79,6 @@ void buildCushions(GameObject* table) {
 
 // The wooden frame: the last stop behind the pockets, never part of play.
 void buildFrame(GameObject* table) {
-    eng::PhysicsMaterial wood{0.5f, 0.5f, 0.0f, 0.0f};
     float W = T::halfWidth + T::cushionThickness, L = T::halfLength + T::cushionThickness;
     float th = 0.12f, h = 0.14f, y = h * 0.5f - 0.03f;
     struct Side {
@@ -96,7 +91,7 @@ void buildFrame(GameObject* table) {
         {"FrameBottom", {0, y, -(L + th * 0.5f)}, {2 * W, h, th}},
     };
     for (auto& sd : sides)
-        box(table, sd.name, sd.c, sd.s, Layers::Table, wood);
+        box(table, sd.name, sd.c, sd.s, Layers::Table);
 }
 
 // What the players see of the table: cloth, cushions, rails, pocket castings
@@ -206,12 +201,9 @@ template <class B> B* makeBall(GameObject* table, const std::string& name, const
     o->layer = Layers::Ball;
     auto* rb = o->addComponent<eng::Rigidbody>();
     rb->mass = T::ballMass;
-    rb->linearDamping = K::ballLinearDamping;
-    rb->angularDamping = K::ballAngularDamping;
     rb->setKinematic(true);
     auto* col = o->addComponent<eng::SphereCollider>();
     col->radius = T::ballRadius;
-    col->material = {K::ballFriction, K::ballRestitution, K::ballRollingFriction, K::ballSpinningFriction};
     B* ball = o->addComponent<B>();
     auto* mesh = addMesh(o, eng::MeshShape::Sphere, glm::vec3(2 * T::ballRadius), glm::vec4(1),
                          "ball" + std::to_string(number));

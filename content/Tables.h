@@ -19,15 +19,6 @@ void registerTableTemplates(eng::Engine& engine);
 struct TableTuning {
     static constexpr float cuePower = 10.0f;        ///< impulse of a full-power shot (N s)
     static constexpr float minPowerScalar = 0.125f; ///< slider minimum: 1.25 m/s
-    static constexpr float ballFriction = 0.25f;
-    static constexpr float ballRestitution = 0.95f;
-    static constexpr float ballRollingFriction = 0.0012f;
-    static constexpr float ballSpinningFriction = 0.001f;
-    static constexpr float ballLinearDamping = 0.03f;
-    static constexpr float ballAngularDamping = 0.03f;
-    static constexpr float bedFriction = 0.8f;
-    static constexpr float cushionFriction = 0.5f;
-    static constexpr float cushionRestitution = 0.8f;
     static constexpr float ballScalarRadius = 1.0f; ///< collider radius is the world radius
     static constexpr float reflectDistance = 0.4f;
 };

@@ -14,24 +14,12 @@ namespace eng {
 class Rigidbody;
 struct ColliderBody;
 
-/// Surface values; pairs combine by product (friction, restitution). The pool
-/// model uses its own cloth and cushion constants instead.
-struct PhysicsMaterial {
-    float friction = 0.2f;
-    float restitution = 0.9f;
-    float rollingFriction = 0.0f; ///< metres, see Bullet
-    float spinningFriction = 0.0f;
-};
-
 class Collider : public Component {
   public:
     Collider();
     ~Collider() override;
     bool isTrigger = false;
     glm::vec3 center{0.0f};
-    PhysicsMaterial material;
-    /// Cushions: solve contacts only when they really touch (exact rebounds).
-    bool exactContacts = false;
 
     void onEnable() override;
     void onDisable() override;

@@ -1,27 +1,12 @@
 #include "engine/Physics.h"
 
-#include "engine/BulletPhysics.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/PoolPhysics.h"
 
-#include <cstdlib>
-#include <string>
 
 namespace eng {
-namespace {
-std::optional<PhysicsModel> g_model;
-
-std::unique_ptr<PhysicsBackend> makeBackend(PhysicsModel model) {
-    if (model == PhysicsModel::Pool) return std::make_unique<PoolPhysics>();
-    return std::make_unique<BulletPhysics>();
-}
-} // namespace
-
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(Physics::model()) {}
-
-PhysicsWorld::PhysicsWorld(PhysicsModel model) : m_model(model), m_backend(makeBackend(model)) {}
+PhysicsWorld::PhysicsWorld() : m_backend(std::make_unique<PoolPhysics>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -115,40 +100,6 @@ bool Physics::checkSphere(const glm::vec3& c, float r, LayerMask k) {
 }
 std::vector<Collider*> Physics::overlapSphere(const glm::vec3& c, float r, LayerMask k) {
     return engine().physics().overlapSphere(c, r, k);
-}
-
-void Physics::setModel(PhysicsModel model) {
-    g_model = model;
-}
-
-PhysicsModel Physics::model() {
-    if (!g_model) {
-        // Tests and tools that never choose still follow the environment; a
-        // bad name leaves the default.
-        if (!setModelFromEnvironment()) g_model = PhysicsModel::Bullet;
-    }
-    return *g_model;
-}
-
-bool Physics::setModelFromEnvironment() {
-    const char* name = std::getenv("BAIZEN_PHYSICS");
-    if (!name || !*name) {
-        if (!g_model) g_model = PhysicsModel::Bullet;
-        return true;
-    }
-    std::optional<PhysicsModel> m = parseModel(name);
-    if (!m) {
-        Log::error(std::string("BAIZEN_PHYSICS=") + name + ": no such physics model (bullet, pool)");
-        return false;
-    }
-    g_model = *m;
-    return true;
-}
-
-std::optional<PhysicsModel> Physics::parseModel(std::string_view name) {
-    if (name == "bullet") return PhysicsModel::Bullet;
-    if (name == "pool") return PhysicsModel::Pool;
-    return std::nullopt;
 }
 
 } // namespace eng

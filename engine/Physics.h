@@ -3,24 +3,18 @@
 // the engine's fixed step, with collision-begin and trigger-entry reports and
 // the sweep, ray and overlap queries the game aims and places with.
 //
-// Two models stand behind the same interface, chosen when an Engine is made:
-// - PhysicsModel::Bullet (the default): generic rigid bodies on Bullet, tuned
-//   for pool (a fixed step of 1/480 s, exact restitution, rolling and
-//   spinning friction so balls come to a complete rest).
-// - PhysicsModel::Pool: the event-based table of engine/pool. Every Rigidbody
-//   with a SphereCollider is a ball on the cloth of the table that a
-//   PoolTableShape component describes (or on an endless empty cloth when
-//   there is none); every other collider is a fixed obstacle for the queries
-//   only. See PoolPhysics.h for how the table maps onto the model.
-// Physics::setModel picks the model for the Engines made after it; until a
-// program sets one, the environment variable BAIZEN_PHYSICS ("bullet" or
-// "pool") chooses, read once.
+// The model is the event-based pool table of engine/pool: every Rigidbody
+// with a SphereCollider is a ball on the cloth of the table that a
+// PoolTableShape component describes (or on an endless empty cloth when there
+// is none); every other collider is a fixed obstacle for the queries only.
+// See PoolPhysics.h for how the table maps onto the model. Contacts are exact
+// event times inside each step, so the step length only sets how often the
+// game sees the balls, never where they meet.
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -34,8 +28,6 @@ class PoolTableShape;
 struct ContactReport;
 
 using LayerMask = std::uint32_t;
-
-enum class PhysicsModel { Bullet, Pool };
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -53,12 +45,8 @@ struct RaycastHit {
 
 class PhysicsWorld {
   public:
-    /// A world on the model Physics::model() names now.
     PhysicsWorld();
-    explicit PhysicsWorld(PhysicsModel model);
     ~PhysicsWorld();
-
-    PhysicsModel model() const { return m_model; }
 
     /// One fixed step: pushes moved transforms, advances the model by exactly
     /// dt, pulls moving bodies back and records contacts that began.
@@ -93,7 +81,6 @@ class PhysicsWorld {
     PhysicsBackend& backend() { return *m_backend; }
 
   private:
-    PhysicsModel m_model;
     std::unique_ptr<PhysicsBackend> m_backend;
     std::vector<ContactReport> m_begun;
     long long m_steps = 0;
@@ -110,16 +97,6 @@ class Physics {
                                              LayerMask mask);
     static bool checkSphere(const glm::vec3& center, float radius, LayerMask mask);
     static std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, LayerMask mask);
-
-    /// The model of the Engines made from now on.
-    static void setModel(PhysicsModel model);
-    /// The model set last; until one is set, the one BAIZEN_PHYSICS names (Bullet when it is unset).
-    static PhysicsModel model();
-    /// Reads BAIZEN_PHYSICS now and sets the model it names; false (and the model left as it was)
-    /// when it names no model.
-    static bool setModelFromEnvironment();
-    /// "bullet" or "pool"; nothing for any other name.
-    static std::optional<PhysicsModel> parseModel(std::string_view name);
 };
 
 } // namespace eng

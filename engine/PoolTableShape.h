@@ -1,7 +1,7 @@
 #pragma once
 // The cushions and pockets of a pool table for the pool physics model. The
 // component sits on the table's root object, whose frame is the table's own:
-// origin at the centre of the bed's surface, y up. The Bullet model ignores it.
+// origin at the centre of the bed's surface, y up.
 #include "engine/Component.h"
 #include "engine/pool/Table.h"
 

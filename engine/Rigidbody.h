@@ -12,8 +12,6 @@ class Collider;
 class Rigidbody : public Component {
   public:
     float mass = 1.0f;
-    float linearDamping = 0.0f;
-    float angularDamping = 0.0f;
 
     bool isKinematic() const { return m_kinematic; }
     /// A kinematic body does not move by itself; switching keeps it in the world.
@@ -33,9 +31,6 @@ class Rigidbody : public Component {
     void clearConstraints() { setConstraints(false, false); }
     bool positionFrozen() const { return m_freezePos; }
     bool rotationFrozen() const { return m_freezeRot; }
-    /// Neither model has a separate cone-friction model; accepted and kept for the scene.
-    void setConeFriction(bool on) { m_coneFriction = on; }
-    bool coneFriction() const { return m_coneFriction; }
 
     void onEnable() override;
     // Engine use: the collider in the world that is this body's shape, and
@@ -50,7 +45,6 @@ class Rigidbody : public Component {
     Collider* m_attached = nullptr;
     bool m_kinematic = false;
     bool m_gravity = true;
-    bool m_coneFriction = false;
     bool m_freezePos = false, m_freezeRot = false;
     glm::vec3 m_velocity{0.0f}, m_angular{0.0f};
 };

@@ -19,7 +19,7 @@ void PoolBall::start() {
     m_initalPos = gameObject()->position();
     m_initalRot = gameObject()->rotation();
     lastPosition = m_initalPos;
-    if (eng::Rigidbody* rb = m_rigidbody.get()) rb->setConeFriction(true);
+    // The pool model's cloth friction is exact already: there is no cone-friction option to switch on.
     if (name().size() > 4 && ballType != WHITE) parseIndex();
 }
 

@@ -118,9 +118,6 @@ TEST_P(CutShotTest, TheSecondLineTheTargetAndTheRealDepartureAgree) {
     EXPECT_NEAR(headingDegrees(to - from), k.degrees, 0.5f) << "drawn";
     EXPECT_NEAR(headingDegrees(cue->targetPos() - c), k.degrees, 0.5f) << "target";
 
-    // Thinner cuts than this meet the rigid-body engine's weak spots (slow
-    // contacts without bounce, fast thin ones missed); the pool model plays them all.
-    if (k.degrees > 50 && engine->physics().model() != eng::PhysicsModel::Pool) return;
     cue->setPowerScalar(k.speed / cue->power);
     cue->requestFire();
     PoolBall* b = ball(3);

@@ -52,8 +52,10 @@ class HeldCueBallTest : public MatchFixture {
         pressSpace();
         frames(2);
         ASSERT_EQ(fires(), shots + 1);
-        ASSERT_TRUE(awaitJudgement());
+        // A third of a second on (a full shot can come back to rest near its start).
+        frames(20);
         EXPECT_GT(glm::distance(ballAt(), before), 0.1f) << "the shot moved the ball";
+        ASSERT_TRUE(awaitJudgement());
         ASSERT_TRUE(awaitTurn(5.0f));
         ASSERT_TRUE(wb->foul);
         pointer(ballAt(), true, true, false);

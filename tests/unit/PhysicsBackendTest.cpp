@@ -21,13 +21,6 @@ using namespace Baizen;
 namespace {
 constexpr float R = TableGeometry::ballRadius;
 
-// Makes the engines of a test run on the pool model, whatever the run chose.
-struct OnPoolModel {
-    OnPoolModel() : was(eng::Physics::model()) { eng::Physics::setModel(eng::PhysicsModel::Pool); }
-    ~OnPoolModel() { eng::Physics::setModel(was); }
-    eng::PhysicsModel was;
-};
-
 // Every contact and trigger entry its object is told of.
 struct ContactLog : eng::Component {
     struct Entry {
@@ -63,10 +56,6 @@ void expectNear(const glm::vec3& got, const glm::vec3& want, float tol, const st
 
 class PhysicsBackendTest : public EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_EQ(engine->physics().model(), eng::PhysicsModel::Pool);
-    }
     eng::PoolPhysics& pool() { return dynamic_cast<eng::PoolPhysics&>(engine->physics().backend()); }
     template <class C>
     C* solid(const char* name, glm::vec3 p, int layer, glm::quat rot = glm::quat(1, 0, 0, 0)) {
@@ -79,7 +68,6 @@ class PhysicsBackendTest : public EngineFixture {
         engine->endBuild(o);
         return c;
     }
-    OnPoolModel model; // made before SetUp makes the engine
 };
 
 TEST_F(PhysicsBackendTest, QueriesMeetSpheresRotatedBoxesAndPlanesWhereTheGeometrySays) {
@@ -284,7 +272,6 @@ TEST_F(PoolTableTest, ABallTheModelDropsIsReportedByThatPocketAndTheRespottedCue
 // Two fresh engines, one break each: every ball ends on the same bits, with
 // the same reports in the same order.
 TEST(PoolModelRuns, TheSameBreakTwiceEndsBitForBitTheSame) {
-    OnPoolModel model;
     struct Outcome {
         std::vector<glm::vec3> positions;
         std::vector<std::string> contacts;
@@ -332,14 +319,10 @@ TEST(PoolModelRuns, TheSameBreakTwiceEndsBitForBitTheSame) {
         EXPECT_EQ(a.positions[i], b.positions[i]) << i;
 }
 
-class PoolMatchTest : public MatchFixture {
-  protected:
-    OnPoolModel model;
-};
+class PoolMatchTest : public MatchFixture {};
 
 TEST_F(PoolMatchTest, ACutShotInTheMatchDropsTheBallInThePocketItWasAimedAt) {
     startMatch(false, 1, 0);
-    ASSERT_EQ(engine->physics().model(), eng::PhysicsModel::Pool);
     keepOnly({1});
     auto* log = engine->createObject("log")->addComponent<PocketLog>();
     // Ball 1 a quarter metre out of the top-right corner on its diagonal; the

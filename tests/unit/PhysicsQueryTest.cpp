@@ -58,27 +58,28 @@ TEST_F(PhysicsQueryTest, OverlapAndRayCastSeeMovedObjectsBeforeAnyStep) {
     EXPECT_NEAR(ray->point.y, 0.03f, 1e-4f);
 }
 
+// Held, let go and held again, the ball stays in the world the queries see.
 TEST_F(PhysicsQueryTest, SwitchingKinematicKeepsTheBodyInTheWorld) {
     engine->beginBuild();
-    auto* bed = engine->createObject("Bed");
-    bed->setPosition({0, -0.5f, 0});
-    auto* bedCollider = bed->addComponent<eng::BoxCollider>();
-    bedCollider->size = {4, 1, 4};
-    bedCollider->material.restitution = 0;
     auto* ball = engine->createObject("Ball");
-    ball->setPosition({0, 0.5f, 0});
+    ball->setPosition({0, 0.03f, 0});
     auto* rb = ball->addComponent<eng::Rigidbody>();
     rb->setKinematic(true);
     ball->addComponent<eng::SphereCollider>()->radius = 0.03f;
     engine->endBuild(ball);
+    rb->setVelocity({1, 0, 0});
     frames(30);
-    EXPECT_NEAR(ball->position().y, 0.5f, 1e-6f); // kinematic: no fall
+    EXPECT_EQ(ball->position(), glm::vec3(0, 0.03f, 0)); // kinematic: it does not move by itself
     rb->setKinematic(false);
-    frames(180);
-    EXPECT_NEAR(ball->position().y, 0.03f, 2e-3f); // fell and rests on the bed
+    rb->setVelocity({1, 0, 0});
+    frames(30);
+    const float x = ball->position().x;
+    EXPECT_GT(x, 0.3f) << "let go, it rolls";
+    EXPECT_TRUE(eng::Physics::checkSphere({x, 0.03f, 0}, 0.01f, ~0u)) << "and the queries see it there";
     rb->setKinematic(true);
-    ball->setPosition({1, 0.2f, 0});
+    ball->setPosition({1, 0.03f, 0.5f});
     frames(10);
-    EXPECT_NEAR(ball->position().y, 0.2f, 1e-6f);
+    EXPECT_EQ(ball->position(), glm::vec3(1, 0.03f, 0.5f)) << "held again where it was put";
+    EXPECT_TRUE(eng::Physics::checkSphere({1, 0.03f, 0.5f}, 0.01f, ~0u));
 }
 } // namespace

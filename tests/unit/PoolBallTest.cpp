@@ -174,7 +174,8 @@ TEST_F(PocketTest, APocketedCueBallComesBackToItsSpotAndIsReportedAgainNextTime)
         return n;
     };
     for (int round = 0; round < 2; ++round) {
-        roll(wb, {-0.5f, -0.3f}, {-TableGeometry::halfWidth, 0.0f}, 1.5f);
+        // Straight at the middle of the side pocket's mouth, clear of its jaws.
+        roll(wb, {-0.3f, 0.0f}, {-TableGeometry::halfWidth - 0.1f, 0.0f}, 1.5f);
         engine->runUntil([&] { return reports() == round + 1; }, 5.0f);
         ASSERT_TRUE(wb->pocketed);
         EXPECT_EQ(wb->state(), PoolBall::DONE);

@@ -32,7 +32,7 @@ struct TwoBalls {
 };
 
 TEST(PoolImpactTest, HeadOnRestitutionIsTheSameAtEverySpeed) {
-    // No dead zone: even a 1 cm/s touch bounces with e = 0.95 (Bullet gave 0 below 0.2 m/s).
+    // No dead zone: even a 1 cm/s touch bounces with e = 0.95.
     for (double v : {0.01, 0.1, 1.0, 10.0, 20.0}) {
         TwoBalls t(0.0, sliding({}, {0.0, 0.0, v}), 1e-6);
         const Event e = t.hit();

@@ -31,7 +31,7 @@ TEST(PoolMotionTest, CentreStrikeSlidesIntoNaturalRollAtFiveSevenths) {
 }
 
 TEST(PoolMotionTest, RollingBallRollsOutAtConstantDeceleration) {
-    // v^2 / (2 mu_r g) and v / (mu_r g): the 1 m/s ball rolls 5.1 m (the Bullet table gave 1.95 m).
+    // v^2 / (2 mu_r g) and v / (mu_r g): the 1 m/s ball rolls 5.1 m.
     for (double v : {0.5, 1.0, 2.0}) {
         World w = openWorld();
         const int b = w.addBall({0.0, 0.0, 0.0});
