@@ -39,8 +39,33 @@ bool onTable(const glm::vec3& p) {
            p.y < TableGeometry::cushionHeight + 0.05f;
 }
 
-void checkBalls(std::set<std::string>& off) {
-    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
+// The balls of the scene, looked up again only when the scene has changed: a
+// look-up walks every object, and the check runs every frame.
+class BallWatch {
+  public:
+    const std::vector<eng::Ref<PoolBall>>& balls() {
+        const std::size_t objects = eng::engine().objects().size();
+        bool stale = objects != m_objects;
+        for (const auto& b : m_balls)
+            stale = stale || !b;
+        if (stale) {
+            m_balls.clear();
+            for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
+                m_balls.emplace_back(b);
+            m_objects = objects;
+        }
+        return m_balls;
+    }
+
+  private:
+    std::vector<eng::Ref<PoolBall>> m_balls;
+    std::size_t m_objects = 0;
+};
+
+void checkBalls(BallWatch& watch, std::set<std::string>& off) {
+    for (const eng::Ref<PoolBall>& ref : watch.balls()) {
+        PoolBall* b = ref.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
         glm::vec3 p = b->gameObject()->position();
         if (b->rigidbody()) {
             glm::vec3 v = b->rigidbody()->velocity();
@@ -89,8 +114,9 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
     double start = eng::Time::time();
     eng::Ref<ShotDriver> shots(driver);
     std::set<std::string> off;
+    BallWatch watch;
     while (log.result().empty()) {
-        checkBalls(off);
+        checkBalls(watch, off);
         if (eng::Time::time() - start >= o.maxGameTime) {
             out.stopReason =
                 "match stopped: no result within the game-time limit of " + plainSeconds(o.maxGameTime);

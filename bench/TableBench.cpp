@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Gui.h"
 #include "engine/Physics.h"
+#include "engine/PoolPhysics.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "referee/PoolGameScript.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 using namespace Baizen;
@@ -115,29 +117,62 @@ void BM_AimUpdate(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_AimUpdate, eightBall, "8Ball");
 BENCHMARK_CAPTURE(BM_AimUpdate, nineBall, "9Ball");
 
+// The break's physics through the engine: from the strike to the last ball at
+// rest, every fixed step of the engine's physics world with its contact and
+// pocket reports delivered to the game's components (sounds, hub, pockets),
+// but none of the frame's other work.
 void BM_BreakToRest(benchmark::State& state, const char* name) {
     long long steps = 0, breaks = 0;
-    double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto t = std::make_unique<Table>(name);
-        long long before = t->engine->physics().stepCount();
-        double start = eng::Time::time();
+        auto& world = t->engine->physics();
+        const auto& model = dynamic_cast<eng::PoolPhysics&>(world.backend()).world();
+        const float dt = eng::Time::fixedDeltaTime();
+        long long before = world.stepCount();
         state.ResumeTiming();
         t->breakShot();
-        t->engine->runUntil([&] { return t->allStopped(); }, 60.0f);
+        do {
+            world.step(dt);
+            world.dispatchContacts();
+        } while (!model.allAtRest() && world.stepCount() - before < 60 * 120);
         state.PauseTiming();
-        steps += t->engine->physics().stepCount() - before;
-        gameSeconds += eng::Time::time() - start;
+        steps += world.stepCount() - before;
         ++breaks;
         t.reset();
         state.ResumeTiming();
     }
     state.counters["physics_steps"] = double(steps) / double(breaks);
-    state.counters["game_seconds"] = gameSeconds / double(breaks);
+    state.counters["game_seconds"] = double(steps) * eng::Time::fixedDeltaTime() / double(breaks);
 }
 BENCHMARK_CAPTURE(BM_BreakToRest, eightBall, "8Ball")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BreakToRest, nineBall, "9Ball")->Unit(benchmark::kMillisecond);
+
+// The same break in whole headless frames of 1/60 s: the physics plus every
+// component's update, the routines and the GUI pass, to the game's own
+// verdict that every ball has stopped.
+void BM_BreakToRestInFrames(benchmark::State& state, const char* name) {
+    long long frames = 0, breaks = 0;
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<Table>(name);
+        double start = eng::Time::time();
+        state.ResumeTiming();
+        t->breakShot();
+        t->engine->runUntil([&] { return t->allStopped(); }, 60.0f);
+        state.PauseTiming();
+        gameSeconds += eng::Time::time() - start;
+        frames += std::llround((eng::Time::time() - start) * 60.0);
+        ++breaks;
+        t.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames) / double(breaks);
+    state.counters["game_seconds"] = gameSeconds / double(breaks);
+}
+BENCHMARK_CAPTURE(BM_BreakToRestInFrames, eightBall, "8Ball")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BreakToRestInFrames, nineBall, "9Ball")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

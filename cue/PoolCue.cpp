@@ -93,6 +93,7 @@ void PoolCue::handleRotate() {
     eng::SphereCollider* col = wb->sphereCollider.get();
     if (!col) return;
     if (eng::GameObject* stick = poolCueGO.get()) stick->setActive(true);
+    m_guidePose = wb->gameObject()->poseVersion();
 
     glm::vec3 B = wb->gameObject()->position();
     float R = col->radius * ballScalarRadius;
@@ -229,6 +230,10 @@ void PoolCue::fireBallRPC() {
         eng::Log::info("FIRE BALL refused: the cue ball is held");
         return;
     }
+    // The target goes with the aim it was found for. The computer turns the
+    // ball after the last aim update, and a ball placed by hand may not have
+    // had one: an old target would steer the struck ball off its real path.
+    if (wb->gameObject()->poseVersion() != m_guidePose) handleRotate();
     wb->setTarget(m_targetBall.get(), m_targetPos);
     eng::Log::info("FIRE BALL" + wb->name());
     glm::vec3 f = glm::normalize(wb->gameObject()->forward());

@@ -67,6 +67,8 @@ class PoolCue : public eng::Component {
   protected:
     eng::Ref<PoolBall> m_targetBall;
     glm::vec3 m_targetPos{0.0f};
+    /// The cue ball's pose version the guide and target were worked out for.
+    unsigned long long m_guidePose = ~0ull;
     bool m_requestRotate = false;
     bool m_requestFire = false;
     glm::vec2 m_tipOffset{0.0f};

@@ -38,18 +38,18 @@ class Component : public Object {
     bool isActiveAndEnabled() const { return m_live; }
 
     // --- lifecycle, in the order the engine calls them ---
-    virtual void awake() {}       ///< once, when the object is created (after the whole template is built)
-    virtual void onEnable() {}    ///< each time the component becomes live
-    virtual void start() {}       ///< once, before the first frame it is live in
-    virtual void fixedUpdate() {} ///< every physics step
+    virtual void awake() {}    ///< once, when the object is created (after the whole template is built)
+    virtual void onEnable() {} ///< each time the component becomes live
+    virtual void start() {}    ///< once, before the first frame it is live in
+    virtual void fixedUpdate() { m_emptyHooks |= kFixedUpdateHook; } ///< every physics step
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider*) {}
     virtual void onMouseDown() {} ///< pointer pressed over this object's collider
     virtual void onMouseDrag() {} ///< each frame while that press is held
     virtual void onMouseUp() {}   ///< that press released
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void onGUI() {}
+    virtual void update() { m_emptyHooks |= kUpdateHook; }
+    virtual void lateUpdate() { m_emptyHooks |= kLateUpdateHook; }
+    virtual void onGUI() { m_emptyHooks |= kGuiHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -59,6 +59,17 @@ class Component : public Object {
     void startRoutine(Routine r);
     void stopAllRoutines();
     bool hasRoutines() const { return !m_routines.empty(); }
+
+    // The per-frame hooks. A component that does not override one runs the
+    // empty base version once, which marks it, and the engine skips it from
+    // then on: most objects of a scene only draw, and a physics step must not
+    // walk them all. (So an override must never call the base version.)
+    enum Hook : unsigned char {
+        kFixedUpdateHook = 1,
+        kUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kGuiHook = 8,
+    };
 
   private:
     friend class Engine;
@@ -73,6 +84,7 @@ class Component : public Object {
     bool m_live = false;
     bool m_resuming = false;
     bool m_stopRequested = false;
+    unsigned char m_emptyHooks = 0;
     std::vector<std::unique_ptr<Routine>> m_routines;
 };
 

@@ -174,6 +174,7 @@ void Engine::destroyNow(GameObject* o) {
         o->components()[i]->onDestroy();
     if (o->parent()) std::erase(o->m_parent->m_children, o);
     o->m_parent = nullptr;
+    o->touchPose();
     std::erase(m_order, o);
     auto it = std::find_if(m_owned.begin(), m_owned.end(), [o](auto& p) { return p.get() == o; });
     if (it != m_owned.end()) m_owned.erase(it);
@@ -190,6 +191,21 @@ template <class F> void Engine::forLive(F&& f) {
             Component* c = o->components()[i].get();
             if (c->m_live && c->m_started) f(c);
         }
+    }
+}
+
+template <class F> void Engine::forHook(Component::Hook hook, F&& f) {
+    // As forLive, but only over the components that have this hook.
+    std::vector<Ref<Component>> refs;
+    refs.reserve(64);
+    for (GameObject* o : m_order)
+        for (size_t i = 0; i < o->components().size(); ++i) {
+            Component* c = o->components()[i].get();
+            if (!(c->m_emptyHooks & hook)) refs.emplace_back(c);
+        }
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (c && c->m_live && c->m_started) f(c);
     }
 }
 
@@ -213,7 +229,7 @@ void Engine::runPhysics() {
     m_physicsDebt = std::max(0.0, m_physicsDebt - steps * step);
     for (int i = 0; i < steps; ++i) {
         Time::setInFixedStep(true);
-        forLive([](Component* c) { c->fixedUpdate(); });
+        forHook(Component::kFixedUpdateHook, [](Component* c) { c->fixedUpdate(); });
         m_physics->step(float(step));
         m_physics->dispatchContacts();
         Time::setInFixedStep(false);
@@ -258,7 +274,7 @@ void Engine::runGui() {
     GuiBackend* gui = Gui::backend();
     gui->beginFrame();
     Gui::setSkin(nullptr);
-    forLive([](Component* c) { c->onGUI(); });
+    forHook(Component::kGuiHook, [](Component* c) { c->onGUI(); });
     gui->endFrame();
 }
 
@@ -302,9 +318,9 @@ void Engine::frame(float realDt) {
     runStarts();
     runPhysics();
     runPointer();
-    forLive([](Component* c) { c->update(); });
+    forHook(Component::kUpdateHook, [](Component* c) { c->update(); });
     runRoutines();
-    forLive([](Component* c) { c->lateUpdate(); });
+    forHook(Component::kLateUpdateHook, [](Component* c) { c->lateUpdate(); });
     runGui();
     endOfFrame();
 }

@@ -135,6 +135,7 @@ class Engine {
     void destroyNow(GameObject* o);
     void clearScene(bool keepPersistent);
     template <class F> void forLive(F&& f);
+    template <class F> void forHook(Component::Hook hook, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> m_owned;
     std::vector<GameObject*> m_order;

@@ -95,17 +95,37 @@ void GameObject::setLocalScale(const glm::vec3& s) {
     touchPose();
 }
 
-glm::mat4 GameObject::localToWorld() const {
+void GameObject::refreshWorld() const {
+    if (m_worldVersion == m_poseVersion) return;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPos) * glm::mat4_cast(m_localRot) *
                   glm::scale(glm::mat4(1.0f), m_localScale);
-    return m_parent ? m_parent->localToWorld() * m : m;
+    m_world = m_parent ? m_parent->localToWorld() * m : m;
+    m_worldRot = m_parent ? m_parent->rotation() * m_localRot : m_localRot;
+    m_worldVersion = m_poseVersion;
+}
+
+const glm::mat4& GameObject::worldToLocal() const {
+    refreshWorld();
+    if (m_inverseVersion != m_poseVersion) {
+        m_worldInverse = glm::inverse(m_world);
+        m_inverseVersion = m_poseVersion;
+    }
+    return m_worldInverse;
+}
+
+glm::mat4 GameObject::localToWorld() const {
+    refreshWorld();
+    return m_world;
 }
 
 glm::vec3 GameObject::position() const {
-    return m_parent ? glm::vec3(m_parent->localToWorld() * glm::vec4(m_localPos, 1.0f)) : m_localPos;
+    if (!m_parent) return m_localPos;
+    refreshWorld();
+    return glm::vec3(m_world[3]);
 }
 glm::quat GameObject::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRot : m_localRot;
+    refreshWorld();
+    return m_worldRot;
 }
 glm::vec3 GameObject::lossyScale() const {
     return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
@@ -113,7 +133,7 @@ glm::vec3 GameObject::lossyScale() const {
 
 void GameObject::setPosition(const glm::vec3& p) {
     if (m_parent)
-        m_localPos = glm::vec3(glm::inverse(m_parent->localToWorld()) * glm::vec4(p, 1.0f));
+        m_localPos = glm::vec3(m_parent->worldToLocal() * glm::vec4(p, 1.0f));
     else
         m_localPos = p;
     touchPose();

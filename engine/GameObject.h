@@ -118,6 +118,16 @@ class GameObject : public Object {
     glm::quat m_localRot{1, 0, 0, 0};
     glm::vec3 m_localScale{1.0f};
     unsigned long long m_poseVersion = 0;
+    // The world pose, worked out once per pose version: every change of this
+    // pose or an ancestor's bumps the version (touchPose), so the cache can
+    // never be stale, and a ball read many times a step costs one product.
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::quat m_worldRot{1, 0, 0, 0};
+    mutable unsigned long long m_worldVersion = ~0ull;
+    mutable glm::mat4 m_worldInverse{1.0f};
+    mutable unsigned long long m_inverseVersion = ~0ull;
+    void refreshWorld() const;
+    const glm::mat4& worldToLocal() const;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

@@ -15,9 +15,10 @@
 namespace eng {
 
 struct PoolPhysics::Body : ColliderBody {
-    int ball = -1;          ///< the model's ball, -1 for a collider that only takes queries
-    double height = 0.0;    ///< the ball centre's height in the table frame
-    glm::vec3 torque{0.0f}; ///< torque for the next step
+    int ball = -1;           ///< the model's ball, -1 for a collider that only takes queries
+    Rigidbody* rb = nullptr; ///< a ball's body, on the same object for the collider's whole stay
+    double height = 0.0;     ///< the ball centre's height in the table frame
+    glm::vec3 torque{0.0f};  ///< torque for the next step
 };
 
 namespace {
@@ -121,6 +122,7 @@ void PoolPhysics::add(Collider* c) {
     if (!isBall(*c)) return;
     Rigidbody* rb = rigidbodyOf(*c);
     rb->attach(c);
+    bodyOf(*c)->rb = rb;
     bodyOf(*c)->ball = takeSlot(c);
     m_world.setFixed(bodyOf(*c)->ball, rb->isKinematic());
     placeFromGame(*c);
@@ -267,7 +269,7 @@ void PoolPhysics::pullBalls(float dt) {
         Body* b = bodyOf(*c);
         GameObject* go = c->gameObject();
         pool::BallState s = m_world.ball(b->ball);
-        if (rigidbodyOf(*c)->isKinematic()) {
+        if (b->rb->isKinematic()) {
             // Held by the model too; only a game that moved it without a pose change could differ.
             glm::dvec3 held = flat(toTable(go->position()));
             if (!s.atRest() || !s.onTable() || glm::length(flat(s.position) - held) > 1e-9) placeFromGame(*c);

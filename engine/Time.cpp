@@ -2,8 +2,11 @@
 
 namespace eng {
 namespace {
+// The physics finds every contact at its exact time inside a step, so the
+// step only sets how often the game sees the balls: 1/120 s gives a 60 or
+// 120 Hz screen the same number of steps every frame.
 struct Clock {
-    float dt = 0, unscaledDt = 0, fixedDt = 1.0f / 480.0f, scale = 1;
+    float dt = 0, unscaledDt = 0, fixedDt = 1.0f / 120.0f, scale = 1;
     double time = 0, real = 0;
     long long frames = 0;
     bool inFixed = false;

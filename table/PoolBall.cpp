@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace Baizen {
 
@@ -88,10 +89,17 @@ void PoolBall::onBallStop() {
 void PoolBall::pointAtTarget(const glm::vec3& target) {
     eng::Rigidbody* rb = m_rigidbody.get();
     if (!rb) return;
-    float s = glm::length(rb->velocity());
+    const glm::vec3 v = rb->velocity();
+    const float s = glm::length(v);
     glm::vec3 d = target - gameObject()->position();
-    if (glm::dot(d, d) <= 0) return;
-    rb->setVelocity(glm::normalize(d) * s);
+    if (glm::dot(d, d) <= 0 || s <= 0) return;
+    d = glm::normalize(d);
+    // The physics sends the ball along the line of centres, give or take the
+    // throw of a cut (a few degrees): the guide only takes out that and the
+    // rounding. A larger turn means the ball has met a cushion or another
+    // ball since, within the same step, and the physics knows its way better.
+    if (glm::dot(v / s, d) < std::cos(glm::radians(kMostGuidedTurnDegrees))) return;
+    rb->setVelocity(d * s);
 }
 
 int PoolBall::lowestIndexOnTable(const PoolBall* except) {

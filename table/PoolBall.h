@@ -58,7 +58,10 @@ class PoolBall : public eng::Component {
     void onFireBall();
     virtual void onBallStop();
     bool isDoneRolling() const { return m_state == DONE; }
+    /// Turns the ball's velocity toward target, keeping its speed, unless that
+    /// is a turn of more than kMostGuidedTurnDegrees.
     void pointAtTarget(const glm::vec3& target);
+    static constexpr float kMostGuidedTurnDegrees = 8.0f;
     void enterPocket();
 
     /// The lowest ball number among the active balls other than `except`;

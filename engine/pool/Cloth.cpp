@@ -70,7 +70,7 @@ Path Cloth::path(const BallState& s) const {
 
 BallState Cloth::evolve(const BallState& s, double tau) const {
     BallState r = s;
-    if (tau <= 0.0) return r;
+    if (tau <= 0.0 || s.atRest()) return r;
     r.position = path(s).at(tau);
     r.angularVelocity.y = spinAfter(s.angularVelocity.y, m_spinDecel, tau);
     if (s.motion == Motion::Sliding) {

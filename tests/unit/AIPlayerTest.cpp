@@ -36,18 +36,27 @@ class AIPlayerTest : public MatchFixture {
 
 TEST_F(AIPlayerTest, TheFirstShotIsAtFullPowerThenThirtyAfterAFoulElseByThePath) {
     auto* ai = bystander(true);
-    keepOnly({1, 2});
+    keepOnly({1, 2, 3, 4});
+    // The computer pots what it aims at, so each shot has a ball of its own:
+    // the lowest on the table, laid up the middle; the rest wait in the
+    // bottom corner, off both legs of every path.
     place(ball(2), 0.4f, -1.1f);
-    place(wb, 0, -0.3f);
-    place(ball(1), 0, 0.1f);
+    place(ball(3), 0.4f, -0.9f);
+    place(ball(4), 0.2f, -1.1f);
+    auto layUp = [&] {
+        place(wb, 0, -0.3f);
+        for (int n = 1; n <= 4; ++n)
+            if (PoolBall* b = ball(n)) return place(b, 0, 0.1f);
+        FAIL() << "no ball left to lay up";
+    };
+    layUp();
     ASSERT_TRUE(ai->foul) << "a fresh player starts after a foul";
     ASSERT_TRUE(searchAndShoot(ai));
     EXPECT_FLOAT_EQ(cue->powerScalar(), 1.0f);
     ASSERT_TRUE(awaitJudgement());
     ASSERT_TRUE(awaitTurn());
 
-    place(wb, 0, -0.3f);
-    place(ball(1), 0, 0.1f);
+    layUp();
     ASSERT_TRUE(searchAndShoot(ai));
     EXPECT_FLOAT_EQ(cue->powerScalar(), 0.3f);
     ASSERT_TRUE(awaitJudgement());
@@ -55,8 +64,7 @@ TEST_F(AIPlayerTest, TheFirstShotIsAtFullPowerThenThirtyAfterAFoulElseByThePath)
 
     // Cue ball and target alone on the path count two: 60.
     ai->foul = false;
-    place(wb, 0, -0.3f);
-    place(ball(1), 0, 0.1f);
+    layUp();
     ASSERT_TRUE(searchAndShoot(ai));
     EXPECT_FLOAT_EQ(cue->powerScalar(), 0.6f);
     ASSERT_TRUE(awaitJudgement());

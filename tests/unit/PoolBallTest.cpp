@@ -204,4 +204,29 @@ TEST_F(PocketTest, APocketFollowsItsObjectAndIgnoresObjectsThatAreNotBalls) {
     p->onTriggerEnter(engine->find("Slate")->getComponent<eng::Collider>());
     EXPECT_TRUE(log->events.empty());
 }
+
+// The guided contact takes out the throw and the rounding of a cut, never a
+// cushion or a second ball met since: those turns are the physics' own.
+TEST_F(PocketTest, TheGuidedContactTurnsTheBallOnlyByTheFewDegreesOfACut) {
+    struct Case {
+        float offDegrees;
+        bool turned;
+    };
+    for (Case k : {Case{0.3f, true}, Case{5.0f, true}, Case{20.0f, false}, Case{120.0f, false}}) {
+        PoolBall* b = ball("Ball3");
+        b->gameObject()->setPosition({0.0f, TableGeometry::ballY, 0.0f});
+        frames(1);
+        BaseGameManager::fireBall();
+        b->rigidbody()->setVelocity({1.0f, 0.0f, 0.0f});
+        const float a = glm::radians(k.offDegrees);
+        const glm::vec3 target = b->gameObject()->position() + 0.5f * glm::vec3(std::cos(a), 0, std::sin(a));
+        b->pointAtTarget(target);
+        const glm::vec3 v = b->rigidbody()->velocity();
+        EXPECT_NEAR(glm::length(v), 1.0f, 1e-5f) << k.offDegrees;
+        const glm::vec3 want =
+            k.turned ? glm::normalize(target - b->gameObject()->position()) : glm::vec3(1, 0, 0);
+        EXPECT_NEAR(glm::dot(glm::normalize(v), want), 1.0f, 1e-6f) << k.offDegrees;
+        b->rigidbody()->setVelocity(glm::vec3(0.0f));
+    }
+}
 } // namespace
