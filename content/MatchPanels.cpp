@@ -79,6 +79,8 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     state->banner = root->findChild("TitleCard");
     state->fireCaption = root->findChild("FireCaption");
     state->pausePanel = panels->findChild("PausePanelUi");
+    state->topControls = {touch->findChild("Pause"), touch->findChild("AudioToggle"),
+                          touch->findChild("CameraView")};
     state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LevelCompletePanel"),
                      panels->findChild("LevelFailedPanel")};
     return root;

@@ -7,6 +7,7 @@
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "hud/GameplayScript.h"
+#include "hud/ScreenLayout.h"
 #include "players/BasePlayer.h"
 #include "players/HumanPlayer.h"
 
@@ -31,6 +32,7 @@ void MatchScreenState::onDestroy() {
 void MatchScreenState::update() {
     followTouchPause();
     answerEscape();
+    clearThePanel();
     eng::Gui::setBlocked(panelOpen());
     if (eng::GameObject* go = fireCaption.get())
         if (auto* label = go->getComponent<eng::TextLabel>()) label->text = personMayShoot() ? "Shoot" : "";
@@ -85,6 +87,27 @@ void MatchScreenState::answerEscape() {
     const bool paused = (panel && panel->activeInHierarchy()) || eng::Time::timeScale() != 1.0f;
     // Resuming goes through the panel's own Resume, which ends either pause.
     script->OnPause(!paused);
+}
+
+void MatchScreenState::clearThePanel() {
+    const bool open = panelOpen();
+    const LayoutRect panel = ScreenLayout::panelBox();
+    m_hiddenUnderPanel.resize(topControls.size(), false);
+    for (size_t i = 0; i < topControls.size(); ++i) {
+        eng::GameObject* go = topControls[i].get();
+        if (!go) continue;
+        const LayoutRect c = ScreenLayout::topControl(int(i));
+        const bool covered =
+            open && c.x < panel.right() && panel.x < c.right() && c.y < panel.top() && panel.y < c.top();
+        // Only what was hidden here comes back: game over hides the pause for good.
+        if (covered && go->activeSelf()) {
+            go->setActive(false);
+            m_hiddenUnderPanel[i] = true;
+        } else if (!covered && m_hiddenUnderPanel[i]) {
+            go->setActive(true);
+            m_hiddenUnderPanel[i] = false;
+        }
+    }
 }
 
 bool MatchScreenState::panelOpen() const {
