@@ -167,7 +167,7 @@ void checkNumbers(Checker& c, const NumberTexts& t, Options& o) {
 }
 
 bool playsAMatch(const std::string& screen) {
-    return screen == "match" || screen == "end";
+    return screen == "match" || screen == "paused" || screen == "end";
 }
 
 // The screen to open must agree with the game and players asked for.
@@ -293,9 +293,10 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
         "the end-of-game panel's opening");
     add("--screen", o.screen, "SCREEN",
         "Screen to open the window on, e.g. for --screenshot: menu (the default without --game), setup "
-        "(the menu's set-up panel for --game, 8ball without it), match (the default with --game) or end "
-        "(a match of --game, 8ball without it, ended by player 1's scripted shot: the end-of-game panel)")
-        ->check(CLI::IsMember({"menu", "setup", "match", "end"}));
+        "(the menu's set-up panel for --game, 8ball without it), match (the default with --game), paused "
+        "(the match paused by its pause button at the first turn) or end (a match of --game, 8ball "
+        "without it, ended by player 1's scripted shot: the end-of-game panel)")
+        ->check(CLI::IsMember({"menu", "setup", "match", "paused", "end"}));
     add("--settings", o.settingsFile, "FILE",
         "Settings file to use (default $XDG_CONFIG_HOME/baizen/settings.json)");
 

@@ -8,13 +8,16 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "menus/MainMenuState.h"
+#include "players/BasePlayer.h"
 #include "referee/PoolGameScript.h"
 
 namespace Baizen {
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
-// A scene is up within a few frames of being asked for.
+// A scene is up within a few frames of being asked for, its first turn
+// within a few seconds.
 constexpr int kSceneFrames = 30;
+constexpr int kFirstTurnFrames = 300;
 // The deciding shot rolls for a few seconds; far past that, something is wrong.
 constexpr double kEndWithin = 60.0;
 
@@ -31,6 +34,12 @@ bool frameUntil(eng::Engine& engine, int maxFrames, bool (*done)(eng::Engine&)) 
     for (int i = 0; i < maxFrames && !done(engine); ++i)
         engine.frame(kDt);
     return done(engine);
+}
+
+bool aPlayerToPlay(eng::Engine& engine) {
+    for (BasePlayer* p : engine.findObjectsOfType<BasePlayer>())
+        if (p->myTurn()) return true;
+    return false;
 }
 
 bool menuListening(eng::Engine& engine) {
@@ -56,6 +65,7 @@ bool ScreenOpener::open(eng::Engine& engine, const Options& o, std::string& erro
     eng::GameObject* driver = screen == "end" ? endShotDriver(engine) : nullptr;
     BaseGameManager::connect(true, o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall, o.humans(),
                              o.computers());
+    if (screen == "paused") return pauseTheMatch(engine, error);
     if (!driver) return true;
     const bool ended = playToTheEnd(engine, o.nineBall(), error);
     engine.destroy(driver);
@@ -70,6 +80,17 @@ bool ScreenOpener::openSetUp(eng::Engine& engine, bool nineBall, std::string& er
     }
     // The same press as a tap on the game's button.
     BaseGameManager::buttonPress(nineBall ? "9BallButton" : "8BallButton");
+    return true;
+}
+
+bool ScreenOpener::pauseTheMatch(eng::Engine& engine, std::string& error) {
+    engine.frame(kDt); // the match scene loads at this frame's end
+    if (!frameUntil(engine, kFirstTurnFrames, aPlayerToPlay)) {
+        error = "--screen paused: no player took the first turn";
+        return false;
+    }
+    // The same press as a tap on the match's pause button.
+    BaseGameManager::buttonPress("Pause");
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Opens the screen the command line asks for, by the paths a player takes to
 // it, so that a screenshot can show any of them: the menu; its set-up panel,
 // reached by the game's button; a match, launched as the menu launches one;
-// or the end of a match, played there by one shot through the physics.
+// the match paused by its pause button; or the end of a match, played there
+// by one shot through the physics.
 #include "app/Options.h"
 
 #include <string>
@@ -27,6 +28,7 @@ class ScreenOpener {
 
   private:
     static bool openSetUp(eng::Engine& engine, bool nineBall, std::string& error);
+    static bool pauseTheMatch(eng::Engine& engine, std::string& error);
     /// Plays player 1's deciding shot, kept across the match's load.
     static eng::GameObject* endShotDriver(eng::Engine& engine);
     static bool playToTheEnd(eng::Engine& engine, bool nineBall, std::string& error);

@@ -1,6 +1,7 @@
 // The screens a window can be opened on for a screenshot, each reached by
-// the player's own path: the set-up panel by the chosen game's button, and
-// the end panel by a match that a real shot through the physics decided.
+// the player's own path: the set-up panel by the chosen game's button, the
+// paused match by its pause button, and the end panel by a match that a real
+// shot through the physics decided.
 #include "tests/render/GameWindow.h"
 
 #include "app/CommandLine.h"
@@ -66,6 +67,17 @@ TEST_F(ScreenOpenerTest, TheSetUpPanelOpensForTheGameAsked) {
         eng::GameObject* title = engine->find("ConfigPanel")->findChild("Backdrop")->findChild("Caption");
         EXPECT_EQ(textOf(title), Baizen::SetupPanelMarks::gameName(c.gameType));
     }
+}
+
+TEST_F(ScreenOpenerTest, ThePausedMatchSaysSoAndOffersResume) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(open({"--screen", "paused", "--players", "ai,ai"}));
+    frames(2);
+    EXPECT_EQ(engine->sceneIndex(), Baizen::SceneIndex::EightBall);
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the touch pause's own time scale";
+    EXPECT_TRUE(shown("PausePanelUi"));
+    EXPECT_TRUE(shown("Resume"));
+    eng::Time::setTimeScale(1.0f);
 }
 
 TEST_F(ScreenOpenerTest, TheEndPanelShowsTheResultOfTheShotThatDecidedTheMatch) {

@@ -49,7 +49,7 @@ TEST_F(WindowRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(WindowRun, EveryScreenCanBeOpenedForAScreenshot) {
     std::string settings = dir + "/settings.json";
-    for (const char* screen : {"menu", "setup", "match", "end"}) {
+    for (const char* screen : {"menu", "setup", "match", "paused", "end"}) {
         SCOPED_TRACE(screen);
         std::string png = dir + "/" + screen + ".png";
         ChildProcess run({"--screen", screen, "--screenshot", png, "--frames", "2", "--settings", settings},

@@ -153,6 +153,7 @@ TEST(CommandLine, TheScreenToOpenFollowsTheGameWhenNotNamed) {
              {{"--screen", "setup", "--game", "9ball"}, "setup", "9ball", 1, 1},
              {{"--screen", "match"}, "match", "8ball", 1, 1},
              {{"--screen", "match", "--players", "ai,ai"}, "match", "8ball", 0, 2},
+             {{"--screen", "paused", "--game", "9ball"}, "paused", "9ball", 1, 1},
              {{"--screen", "end", "--game", "9ball", "--players", "human,human"}, "end", "9ball", 2, 0},
              {{"--screen", "end", "--screenshot", "end.png", "--frames", "30"}, "end", "8ball", 1, 1},
          }) {
