@@ -92,20 +92,24 @@ void MatchScreenState::answerEscape() {
 void MatchScreenState::clearThePanel() {
     const bool open = panelOpen();
     const LayoutRect panel = ScreenLayout::panelBox();
-    m_hiddenUnderPanel.resize(topControls.size(), false);
-    for (size_t i = 0; i < topControls.size(); ++i) {
-        eng::GameObject* go = topControls[i].get();
+    auto under = [&](const LayoutRect& r) {
+        return open && r.x < panel.right() && panel.x < r.right() && r.y < panel.top() && panel.y < r.top();
+    };
+    // Slot by slot the top band, then the banner after it.
+    m_hiddenUnderPanel.resize(topControls.size() + 1, false);
+    for (size_t i = 0; i <= topControls.size(); ++i) {
+        const bool isBanner = i == topControls.size();
+        eng::GameObject* go = isBanner ? banner.get() : topControls[i].get();
         if (!go) continue;
-        const LayoutRect c = ScreenLayout::topControl(int(i));
-        const bool covered =
-            open && c.x < panel.right() && panel.x < c.right() && c.y < panel.top() && panel.y < c.top();
-        // Only what was hidden here comes back: game over hides the pause for good.
+        const bool covered = under(isBanner ? ScreenLayout::bannerBand() : ScreenLayout::topControl(int(i)));
+        // Only what was hidden here comes back: game over hides the pause
+        // and the banner for good.
         if (covered && go->activeSelf()) {
             go->setActive(false);
             m_hiddenUnderPanel[i] = true;
         } else if (!covered && m_hiddenUnderPanel[i]) {
-            go->setActive(true);
             m_hiddenUnderPanel[i] = false;
+            if (!(isBanner && m_gameOver)) go->setActive(true);
         }
     }
 }

@@ -9,8 +9,8 @@
 //   controls beneath it (power slider, fire button) are neither drawn nor
 //   pressable;
 // - in a window too small for a panel and the top band side by side, the
-//   top band's controls that an open panel would lie under are hidden
-//   until it closes, so nothing covers the panel's title;
+//   top band's controls and the banner that an open panel would lie under
+//   are hidden until it closes, so nothing covers the panel or its title;
 // - game over hides the turn banner;
 // - the first turn of a match is announced like every later one;
 // - the fire button's caption shows only while a person may shoot.
@@ -48,7 +48,7 @@ class MatchScreenState : public eng::Component {
     bool m_gameOver = false;
     bool m_announced = false; ///< a banner has been shown this match
     bool m_openedForTouch = false;
-    std::vector<bool> m_hiddenUnderPanel; ///< by slot: hidden here, to be shown again
+    std::vector<bool> m_hiddenUnderPanel; ///< by slot, the banner last: hidden here, to be shown again
 };
 
 } // namespace Baizen

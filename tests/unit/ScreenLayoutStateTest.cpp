@@ -191,16 +191,17 @@ TEST_F(ScreenLayoutStateTest, APauseAlwaysSaysSoAndOffersResume) {
 }
 
 TEST_F(ScreenLayoutStateTest, InASmallWindowAnOpenPanelHidesTheTopControlsItWouldLieUnder) {
-    // 320 x 240 has no room for a readable panel beside the top band.
+    // 320 x 240 has no room for a readable panel beside the top band and the banner.
     eng::Screen::setSize(320, 240);
     openMatch();
-    const char* top[] = {"Pause", "AudioToggle", "CameraView"};
+    const char* top[] = {"Pause", "AudioToggle", "CameraView", "TitleCard"};
     for (const char* id : top)
         EXPECT_TRUE(shown(id)) << id << " shows while no panel is open";
+    EXPECT_EQ(text("TitleCard"), "Player 1 turn!");
     key(eng::Key::Escape); // the standard-UI pause
     ASSERT_TRUE(shown("PausePanelUi"));
     for (const char* id : top)
-        EXPECT_FALSE(shown(id)) << id << " would cover the panel's title";
+        EXPECT_FALSE(shown(id)) << id << " would lie over the panel";
     click("Resume");
     frames(1);
     for (const char* id : top)
@@ -215,6 +216,7 @@ TEST_F(ScreenLayoutStateTest, InASmallWindowAnOpenPanelHidesTheTopControlsItWoul
     eng::Screen::setSize(1280, 720);
     frames(1);
     EXPECT_FALSE(shown("Pause")) << "game over hides the pause for good";
+    EXPECT_FALSE(shown("TitleCard")) << "and the turn banner";
     EXPECT_TRUE(shown("AudioToggle"));
     EXPECT_TRUE(shown("CameraView"));
 }
