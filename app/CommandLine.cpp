@@ -166,6 +166,23 @@ void checkNumbers(Checker& c, const NumberTexts& t, Options& o) {
                   " would run past seed " + std::to_string(kMaxSeed);
 }
 
+bool playsAMatch(const std::string& screen) {
+    return screen == "match" || screen == "paused" || screen == "end";
+}
+
+// The screen to open must agree with the game and players asked for.
+void checkScreen(Checker& c, const Options& o) {
+    if (c.failed() || !c.given("--screen")) return;
+    if (o.screen == "menu" && c.given("--game"))
+        c.error = "--screen menu opens the menu, and --game would go straight past it to a match";
+    else if (o.screen == "setup" && c.given("--players"))
+        c.error = "--screen setup opens the menu's set-up panel, which chooses the players itself: --players "
+                  "would be ignored";
+    else if (o.screen == "end" && c.given("--players") && o.players.rfind("human", 0) != 0)
+        c.error = "--screen end plays player 1's shot that ends the match, so player 1 must be human (e.g. "
+                  "--players human,ai)";
+}
+
 // Every option is honoured by the run it is given to, or refused: none is
 // dropped without a word.
 void checkCombination(Checker& c, const Options& o, const std::vector<std::string>& all) {
@@ -176,15 +193,17 @@ void checkCombination(Checker& c, const Options& o, const std::vector<std::strin
                 c.error = std::string(alone) + " does its work and exits: " + n + " would be ignored";
     }
     if (o.headless) {
-        c.refuse({"--width", "--height", "--fullscreen", "--screenshot", "--frames", "--settings"},
-                 "works only in a window (without --headless)");
+        c.refuse(
+            {"--width", "--height", "--fullscreen", "--screenshot", "--frames", "--settings", "--screen"},
+            "works only in a window (without --headless)");
     } else if (!c.given("--describe-table") && !c.given("--write-icon")) {
         c.refuse({"--shots", "--layout", "--events", "--trace"}, "works only with --headless for now");
         c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet", "--stats"},
                  "works only with --headless");
         if (!c.failed() && c.given("--frames") && !c.given("--screenshot"))
             c.error = "--frames counts the frames before --screenshot and needs it";
-        if (!c.failed() && c.given("--players") && o.game.empty())
+        checkScreen(c, o);
+        if (!c.failed() && c.given("--players") && o.game.empty() && !playsAMatch(o.screen))
             c.error = "--players needs --game in a window (the menu chooses the players itself)";
     }
 }
@@ -209,6 +228,7 @@ std::string withoutControls(const std::string& message) {
 void fillDefaults(Options& o) {
     if (!o.screenshot.empty() && o.frames <= 0) o.frames = 60;
     if (o.headless && o.game.empty() && o.describeTable.empty()) o.game = "8ball";
+    if (playsAMatch(o.screen) && o.game.empty()) o.game = "8ball";
     if (!o.game.empty() && o.playerList.empty())
         o.playerList =
             o.headless ? std::vector<std::string>{"ai", "ai"} : std::vector<std::string>{"human", "ai"};
@@ -268,7 +288,15 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     add("--height", num.height, "PIXELS", "Window height in pixels, 120 to 16384 (default 720)");
     flag("--fullscreen", o.fullscreen, "Open the window full screen");
     add("--screenshot", o.screenshot, "FILE", "Render --frames frames, write the last as this PNG and exit");
-    add("--frames", num.frames, "N", "Frames to render before the screenshot, 1 to 100000 (default 60)");
+    add("--frames", num.frames, "N",
+        "Frames to render before the screenshot, 1 to 100000 (default 60); with --screen end, counted from "
+        "the end-of-game panel's opening");
+    add("--screen", o.screen, "SCREEN",
+        "Screen to open the window on, e.g. for --screenshot: menu (the default without --game), setup "
+        "(the menu's set-up panel for --game, 8ball without it), match (the default with --game), paused "
+        "(the match paused by its pause button at the first turn) or end (a match of --game, 8ball "
+        "without it, ended by player 1's scripted shot: the end-of-game panel)")
+        ->check(CLI::IsMember({"menu", "setup", "match", "paused", "end"}));
     add("--settings", o.settingsFile, "FILE",
         "Settings file to use (default $XDG_CONFIG_HOME/baizen/settings.json)");
 

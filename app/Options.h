@@ -40,6 +40,8 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string screenshot;
+    /// "menu", "setup", "match", "paused" or "end"; empty: the menu, or the match of --game
+    std::string screen;
     int frames = 0;
     std::string settingsFile;
 

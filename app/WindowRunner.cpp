@@ -1,11 +1,11 @@
 #include "app/WindowRunner.h"
 
 #include "app/QuotedText.h"
+#include "app/ScreenOpener.h"
 #include "app/StopSignal.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
 #include "content/sound/MusicBank.h"
-#include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -36,16 +36,14 @@
 
 namespace Baizen {
 namespace {
-// Opens the scene asked for: a match straight away, or the menu.
-void openFirstScene(eng::Engine& engine, const Options& o) {
+// Opens the screen asked for (the menu, or the match of --game, unless
+// --screen names one); false after a message when it could not be reached.
+bool openFirstScene(eng::Engine& engine, const Options& o) {
     LevelLoader::createForRun();
-    engine.frame(1.0f / 60.0f);
-    if (o.game.empty()) {
-        engine.loadScene(SceneIndex::Menu);
-        return;
-    }
-    int scene = o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall;
-    BaseGameManager::connect(true, scene, o.humans(), o.computers());
+    std::string error;
+    if (ScreenOpener::open(engine, o, error)) return true;
+    std::cerr << "baizen: " << error << "\n";
+    return false;
 }
 
 bool writeScreenshot(const eng::GlRenderer& gfx, const std::string& path) {
@@ -159,11 +157,12 @@ int WindowRunner::run() {
         eng::RenderFrame frame;
         engine.setRenderFrame(&frame);
         engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
-        openFirstScene(engine, o);
+        const bool opened = openFirstScene(engine, o);
+        if (!opened) status = 1;
 
         bool screenshotMode = !o.screenshot.empty();
         auto last = std::chrono::steady_clock::now();
-        for (int n = 0; !screenshotMode || n < o.frames; ++n) {
+        for (int n = 0; opened && (!screenshotMode || n < o.frames); ++n) {
             auto start = std::chrono::steady_clock::now();
             eng::InputFrame in;
             window.pollEvents(in);

@@ -79,6 +79,8 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     state->banner = root->findChild("TitleCard");
     state->fireCaption = root->findChild("FireCaption");
     state->pausePanel = panels->findChild("PausePanelUi");
+    state->topControls = {touch->findChild("Pause"), touch->findChild("AudioToggle"),
+                          touch->findChild("CameraView")};
     state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LevelCompletePanel"),
                      panels->findChild("LevelFailedPanel")};
     return root;
@@ -170,7 +172,8 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
 }
 
 TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::string& id,
-                                       const std::string& text, glm::vec2 at, glm::vec4 rect) {
+                                       const std::string& text, glm::vec2 at, glm::vec4 rect,
+                                       float captionSize) {
     Build b;
     eng::GameObject* go = eng::engine().createObject(id, parent);
     go->setPosition({at, 0});
@@ -188,7 +191,7 @@ TouchButton2* MatchPanels::touchButton(eng::GameObject* parent, const std::strin
     fit->ref = rect;
     fit->apply();
     auto* button = go->addComponent<TouchButton2>();
-    if (!text.empty()) fittedCaption(go, text, rect, 24, kButtonDepth + 1);
+    if (!text.empty()) fittedCaption(go, text, rect, captionSize, kButtonDepth + 1);
     return button;
 }
 

@@ -45,9 +45,11 @@ class MatchPanels {
     // --- shared with the menu builder ---
     /// A touch button named id: a screen quad at the screen fraction `at`,
     /// its reference rectangle `rect` (x, y offset from `at`, width, height)
-    /// scaled by the layout, a rounded face and a caption on a child.
+    /// scaled by the layout, a rounded face and a caption on a child, of
+    /// `captionSize` reference pixels.
     static TouchButton2* touchButton(eng::GameObject* parent, const std::string& id,
-                                     const std::string& caption, glm::vec2 at, glm::vec4 rect);
+                                     const std::string& caption, glm::vec2 at, glm::vec4 rect,
+                                     float captionSize = 24);
     /// A standard UI button anchored at `at`, its reference rectangle from
     /// there scaled by the layout, clicking (the scene's sound effects) and running `action` when
     /// clicked; a rounded face in its colour.

@@ -75,17 +75,28 @@ eng::GameObject* MenuParts::build(eng::GameObject* parent) {
 
 eng::GameObject* MenuParts::buildMainPanel(eng::GameObject* menu) {
     eng::GameObject* p = MatchPanels::panel(menu, "MainPanel", "Baizen", true);
-    MatchPanels::touchButton(p, "8BallButton", "8 Ball", kCentre, {kLeft, kRow[0], kHalfW, kRowH});
-    MatchPanels::touchButton(p, "9BallButton", "9 Ball", kCentre, {kRight, kRow[0], kHalfW, kRowH});
-    MatchPanels::touchButton(p, "SinglePlayer", "Set up", kCentre, {kLeft, kRow[1], kHalfW, kRowH});
-    MatchPanels::touchButton(p, "Options", "Options", kCentre, {kRight, kRow[1], kHalfW, kRowH});
-    MatchPanels::touchButton(p, "GameToggle", "New rack", kCentre, {kLeft, kRow[2], kHalfW, kRowH});
+    // The game is chosen here, once: the two big buttons lead straight to the
+    // set-up panel of that game. "SinglePlayer" (the set-up panel of the last
+    // game) and the standard-UI "Play" (the game selection panel) stay built
+    // and wired for scenes that want them, but are not shown: each would be a
+    // second way to the same choice.
+    const float gameH = kRow[0] + kRowH - kRow[1];
+    MatchPanels::touchButton(p, "8BallButton", "8 Ball", kCentre, {kLeft, kRow[1], kHalfW, gameH}, 36);
+    MatchPanels::touchButton(p, "9BallButton", "9 Ball", kCentre, {kRight, kRow[1], kHalfW, gameH}, 36);
+    MatchPanels::touchButton(p, "SinglePlayer", "Set up", kCentre, {kLeft, kRow[1], kHalfW, kRowH})
+        ->gameObject()
+        ->setActive(false);
+    MatchPanels::touchButton(p, "Options", "Options", kCentre, {kLeft, kRow[2], kHalfW, kRowH});
+    MatchPanels::touchButton(p, "GameToggle", "New rack", kCentre, {kRight, kRow[2], kHalfW, kRowH});
 
     eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
     eng::Ref<eng::GameObject> panel(p);
-    MatchPanels::uiButton(p, "Play", "Play", kCentre, {kRight, kRow[2], kHalfW, kRowH}, [scripts, panel] {
-        if (scripts) showOnly(scripts->ModeSelection, panel);
-    });
+    MatchPanels::uiButton(p, "Play", "Play", kCentre, {kRight, kRow[2], kHalfW, kRowH},
+                          [scripts, panel] {
+                              if (scripts) showOnly(scripts->ModeSelection, panel);
+                          })
+        ->gameObject()
+        ->setActive(false);
     MatchPanels::uiButton(p, "MoreGames", "More games", kCentre, {kLeft, kRow[3], kHalfW, kRowH}, [scripts] {
         if (scripts) scripts->MoreGames();
     });

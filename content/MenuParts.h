@@ -18,9 +18,10 @@ class MenuParts {
     /// main panel is shown, the others hidden.
     static eng::GameObject* build(eng::GameObject* parent = nullptr);
 
-    /// "MainPanel": "SinglePlayer", "8BallButton", "9BallButton", "Options"
-    /// and "GameToggle"; standard-UI "Play" (game selection), "More games",
-    /// "Rate us", "Privacy" and "Quit".
+    /// "MainPanel": the big "8BallButton" and "9BallButton", "Options" and
+    /// "GameToggle"; standard-UI "More games", "Rate us", "Privacy" and
+    /// "Quit". The touch "SinglePlayer" and the standard-UI "Play" (game
+    /// selection) are built and wired but hidden, so the game is chosen once.
     static eng::GameObject* buildMainPanel(eng::GameObject* menu);
     /// "OptionsPanel": "GraphicsToggle" (quality picture) and "OptionsBack";
     /// standard-UI "Sound" (the sound switch) and "Mute all" (global pause),

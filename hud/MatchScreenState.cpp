@@ -7,6 +7,7 @@
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "hud/GameplayScript.h"
+#include "hud/ScreenLayout.h"
 #include "players/BasePlayer.h"
 #include "players/HumanPlayer.h"
 
@@ -31,6 +32,7 @@ void MatchScreenState::onDestroy() {
 void MatchScreenState::update() {
     followTouchPause();
     answerEscape();
+    clearThePanel();
     eng::Gui::setBlocked(panelOpen());
     if (eng::GameObject* go = fireCaption.get())
         if (auto* label = go->getComponent<eng::TextLabel>()) label->text = personMayShoot() ? "Shoot" : "";
@@ -85,6 +87,31 @@ void MatchScreenState::answerEscape() {
     const bool paused = (panel && panel->activeInHierarchy()) || eng::Time::timeScale() != 1.0f;
     // Resuming goes through the panel's own Resume, which ends either pause.
     script->OnPause(!paused);
+}
+
+void MatchScreenState::clearThePanel() {
+    const bool open = panelOpen();
+    const LayoutRect panel = ScreenLayout::panelBox();
+    auto under = [&](const LayoutRect& r) {
+        return open && r.x < panel.right() && panel.x < r.right() && r.y < panel.top() && panel.y < r.top();
+    };
+    // Slot by slot the top band, then the banner after it.
+    m_hiddenUnderPanel.resize(topControls.size() + 1, false);
+    for (size_t i = 0; i <= topControls.size(); ++i) {
+        const bool isBanner = i == topControls.size();
+        eng::GameObject* go = isBanner ? banner.get() : topControls[i].get();
+        if (!go) continue;
+        const bool covered = under(isBanner ? ScreenLayout::bannerBand() : ScreenLayout::topControl(int(i)));
+        // Only what was hidden here comes back: game over hides the pause
+        // and the banner for good.
+        if (covered && go->activeSelf()) {
+            go->setActive(false);
+            m_hiddenUnderPanel[i] = true;
+        } else if (!covered && m_hiddenUnderPanel[i]) {
+            m_hiddenUnderPanel[i] = false;
+            if (!(isBanner && m_gameOver)) go->setActive(true);
+        }
+    }
 }
 
 bool MatchScreenState::panelOpen() const {

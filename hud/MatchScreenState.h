@@ -8,6 +8,9 @@
 // - while a panel holds the screen (paused, game over) the immediate-mode
 //   controls beneath it (power slider, fire button) are neither drawn nor
 //   pressable;
+// - in a window too small for a panel and the top band side by side, the
+//   top band's controls and the banner that an open panel would lie under
+//   are hidden until it closes, so nothing covers the panel or its title;
 // - game over hides the turn banner;
 // - the first turn of a match is announced like every later one;
 // - the fire button's caption shows only while a person may shoot.
@@ -24,6 +27,8 @@ class MatchScreenState : public eng::Component {
     eng::Ref<eng::GameObject> fireCaption;         ///< the caption of the fire button
     eng::Ref<eng::GameObject> pausePanel;          ///< the standard-UI paused panel
     std::vector<eng::Ref<eng::GameObject>> panels; ///< panels that hold the whole screen
+    /// The top band's buttons, by their slot (ScreenLayout::topControl).
+    std::vector<eng::Ref<eng::GameObject>> topControls;
 
     void onEnable() override;
     void update() override;
@@ -36,12 +41,14 @@ class MatchScreenState : public eng::Component {
   private:
     void followTouchPause();
     void answerEscape();
+    void clearThePanel();
     bool panelOpen() const;
     bool personMayShoot() const;
 
     bool m_gameOver = false;
     bool m_announced = false; ///< a banner has been shown this match
     bool m_openedForTouch = false;
+    std::vector<bool> m_hiddenUnderPanel; ///< by slot, the banner last: hidden here, to be shown again
 };
 
 } // namespace Baizen

@@ -79,6 +79,11 @@ float ScreenLayout::panelScale() {
     return std::max(std::min(want, room), 0.01f);
 }
 
+LayoutRect ScreenLayout::panelBox() {
+    const float s = panelScale(), w = kPanelW * s, h = kPanelH * s;
+    return {0.5f * (W() - w), 0.5f * (H() - h), w, h};
+}
+
 float ScreenLayout::hudScale() {
     const float want = std::max({fitScale(), minTextPx() / kCaptionText, minTargetPx() / kControl});
     const float room = std::min(H() / kHudTallest, W() / kHudWidest);

@@ -53,6 +53,8 @@ class ScreenLayout {
     // --- panels (menu, pause, end of game) ---
     /// Scale of the reference panel box, centred in the window.
     static float panelScale();
+    /// The reference panel box as placed in the window.
+    static LayoutRect panelBox();
 
     // --- the match screen ---
     /// Scale of the match screen's controls and text.

@@ -177,8 +177,10 @@ eng::ImagePtr paintPanel(int w, int h) {
         return glm::mix(glm::vec4(0.10f, 0.14f, 0.22f, 0.96f), glm::vec4(0.04f, 0.06f, 0.11f, 0.96f),
                         p.y / size.y);
     });
-    // The rule sits under a title drawn 150 px above the panel's centre.
-    const float ruleY = size.y * 0.5f - 150.0f + 38.0f;
+    // The rule runs in the gap between the title (its box ends 145 px above
+    // the panel's centre) and the first row of buttons (whose top is 123 px
+    // above it), so it never shows between two buttons of that row.
+    const float ruleY = size.y * 0.5f - 134.0f;
     if (ruleY > 8.0f)
         paint(
             *img,

@@ -68,6 +68,10 @@ bool chosenGold(const unsigned char* p) {
 bool controlOrange(const unsigned char* p) {
     return p[0] > 180 && p[1] > 100 && p[1] < 200 && p[2] < 80;
 }
+// Gold lines and faces over the blue-black panel.
+bool warm(const unsigned char* p) {
+    return p[0] > p[2] + 30;
+}
 bool dark(const unsigned char* p) {
     return p[0] + p[1] + p[2] < 150;
 }
@@ -204,6 +208,9 @@ TEST_F(EndToEndTest, MenuToMatchAgainstTheComputerToResultAndBack) {
     EXPECT_GT(share(ink, eight), 0.02f) << "and its caption";
     const Box betweenRows{eight.x0 + 20, eight.y1 + 3, eight.x1 - 20, eight.y1 + 9};
     EXPECT_GT(share(panelBody, betweenRows), 0.8f) << "the panel's backdrop";
+    const Box nine = touchBox("9BallButton");
+    const Box betweenColumns{eight.x1 + 2, eight.y0, nine.x0 - 2, eight.y1};
+    EXPECT_LT(share(warm, betweenColumns), 0.002f) << "no gold line (the title's rule) between the buttons";
 
     // Choose the game, then the computer as the opponent.
     tap("8BallButton");

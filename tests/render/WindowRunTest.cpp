@@ -1,6 +1,6 @@
-// The game's window run as a whole process on the offscreen driver: a
-// screenshot that cannot be written fails the run, and SIGTERM ends the
-// window through its own quit path.
+// The game's window run as a whole process on the offscreen driver: every
+// screen opens for a screenshot, a screenshot that cannot be written fails
+// the run, and SIGTERM ends the window through its own quit path.
 #include "tests/unit/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,20 @@ TEST_F(WindowRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(full.err.find("could not write the screenshot \"/dev/full\": No space left on device"),
               std::string::npos)
         << full.describe();
+}
+
+TEST_F(WindowRun, EveryScreenCanBeOpenedForAScreenshot) {
+    std::string settings = dir + "/settings.json";
+    for (const char* screen : {"menu", "setup", "match", "paused", "end"}) {
+        SCOPED_TRACE(screen);
+        std::string png = dir + "/" + screen + ".png";
+        ChildProcess run({"--screen", screen, "--screenshot", png, "--frames", "2", "--settings", settings},
+                         offscreen);
+        run.wait();
+        if (run.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << run.err;
+        ASSERT_TRUE(run.exitedWith(0)) << run.describe();
+        EXPECT_GT(fs::file_size(png), 1000u);
+    }
 }
 
 TEST_F(WindowRun, SigtermEndsTheWindowThroughItsQuitPath) {

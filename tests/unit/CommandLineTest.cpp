@@ -3,6 +3,7 @@
 // refused with one message and exit status 2.
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,12 @@ TEST(CommandLine, RefusesNonsenseWithOneMessageAndStatus2) {
         {{H, "--settings", "s.json"}, "--settings works only in a window"},
         {{"--frames", "10"}, "--frames counts the frames before --screenshot"},
         {{"--players", "ai,ai"}, "--players needs --game in a window"},
+        // the screen to open agrees with the game and players, and needs a window
+        {{H, "--screen", "end"}, "--screen works only in a window"},
+        {{"--screen", "menu", "--game", "9ball"}, "--game would go straight past it"},
+        {{"--screen", "setup", "--game", "9ball", "--players", "human,ai"}, "--players would be ignored"},
+        {{"--screen", "end", "--players", "ai,ai"}, "player 1 must be human"},
+        {{"--screen", "lobby"}, "--screen: lobby not in"},
         {{"--describe-table", "8ball", "--seed", "3"}, "--describe-table does its work and exits: --seed"},
         {{"--write-icon", "i.png", H}, "--write-icon does its work and exits: --headless"},
         // the option parser's own refusals
@@ -130,6 +137,37 @@ TEST(CommandLine, AMatchStoppedByItsLimitNamesTheLimitAsWritten) {
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(m.finished);
     EXPECT_NE(m.stopReason.find("the game-time limit of 0.25 s"), std::string::npos) << m.stopReason;
+}
+
+TEST(CommandLine, TheScreenToOpenFollowsTheGameWhenNotNamed) {
+    struct Form {
+        std::vector<std::string> args;
+        const char* screen;
+        const char* game;
+        int humans, computers;
+    };
+    for (const Form& f : std::vector<Form>{
+             {{}, "menu", "", 0, 0},
+             {{"--game", "9ball"}, "match", "9ball", 1, 1},
+             {{"--screen", "menu"}, "menu", "", 0, 0},
+             {{"--screen", "setup", "--game", "9ball"}, "setup", "9ball", 1, 1},
+             {{"--screen", "match"}, "match", "8ball", 1, 1},
+             {{"--screen", "match", "--players", "ai,ai"}, "match", "8ball", 0, 2},
+             {{"--screen", "paused", "--game", "9ball"}, "paused", "9ball", 1, 1},
+             {{"--screen", "end", "--game", "9ball", "--players", "human,human"}, "end", "9ball", 2, 0},
+             {{"--screen", "end", "--screenshot", "end.png", "--frames", "30"}, "end", "8ball", 1, 1},
+         }) {
+        Options o;
+        ParseOutcome r = parseArguments(f.args, o);
+        std::string line;
+        for (auto& a : f.args)
+            line += a + " ";
+        ASSERT_EQ(r.status, -1) << line << "-> " << r.message;
+        EXPECT_EQ(ScreenOpener::screenOf(o), f.screen) << line;
+        EXPECT_EQ(o.game, f.game) << line;
+        EXPECT_EQ(o.humans(), f.humans) << line;
+        EXPECT_EQ(o.computers(), f.computers) << line;
+    }
 }
 
 TEST(CommandLine, TheDocumentedFormsKeepWorking) {

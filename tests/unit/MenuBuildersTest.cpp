@@ -97,6 +97,10 @@ TEST_F(MenuBuildersTest, TouchPathWalksThePanelsAndCyclesThePictures) {
 TEST_F(MenuBuildersTest, StandardUiPathReachesEveryControllerOperation) {
     Baizen::MenuParts::build();
     frames(1);
+    // The menu shows the touch controller's game choice; the standard-UI one
+    // stays wired behind its hidden "Play".
+    EXPECT_FALSE(shown("Play"));
+    engine->find("MainPanel")->findChild("Play")->setActive(true);
     click("Play");
     EXPECT_TRUE(shown("ModeSelection"));
     click("Select8Ball");

@@ -190,6 +190,37 @@ TEST_F(ScreenLayoutStateTest, APauseAlwaysSaysSoAndOffersResume) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
+TEST_F(ScreenLayoutStateTest, InASmallWindowAnOpenPanelHidesTheTopControlsItWouldLieUnder) {
+    // 320 x 240 has no room for a readable panel beside the top band and the banner.
+    eng::Screen::setSize(320, 240);
+    openMatch();
+    const char* top[] = {"Pause", "AudioToggle", "CameraView", "TitleCard"};
+    for (const char* id : top)
+        EXPECT_TRUE(shown(id)) << id << " shows while no panel is open";
+    EXPECT_EQ(text("TitleCard"), "Player 1 turn!");
+    key(eng::Key::Escape); // the standard-UI pause
+    ASSERT_TRUE(shown("PausePanelUi"));
+    for (const char* id : top)
+        EXPECT_FALSE(shown(id)) << id << " would lie over the panel";
+    click("Resume");
+    frames(1);
+    for (const char* id : top)
+        EXPECT_TRUE(shown(id)) << id << " is back once the panel closes";
+
+    Baizen::BaseGameManager::gameover("Player 1 Wins!");
+    frames(1);
+    for (const char* id : top)
+        EXPECT_FALSE(shown(id)) << id << " under the end panel";
+
+    // At the reference size the panel leaves the band alone.
+    eng::Screen::setSize(1280, 720);
+    frames(1);
+    EXPECT_FALSE(shown("Pause")) << "game over hides the pause for good";
+    EXPECT_FALSE(shown("TitleCard")) << "and the turn banner";
+    EXPECT_TRUE(shown("AudioToggle"));
+    EXPECT_TRUE(shown("CameraView"));
+}
+
 TEST_F(ScreenLayoutStateTest, TheViewControlSwitchesViewsRemembersThemAndZoomsWithinLimits) {
     openMatch();
     Baizen::AimCamera* cam = camera();

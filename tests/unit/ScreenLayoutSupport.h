@@ -95,7 +95,8 @@ inline void expectBigEnough(const std::vector<Area>& all) {
     }
 }
 
-/// Every shown label and caption: readable, inside the window, and a
+/// Every shown label and caption: readable, inside the window, a caption
+/// inside its own control, any other text clear of every control, and a
 /// standard-UI caption inside its own button.
 inline void expectTexts(eng::Engine& engine, const std::vector<Area>& controls) {
     using Baizen::ScreenLayout;
@@ -109,12 +110,20 @@ inline void expectTexts(eng::Engine& engine, const std::vector<Area>& controls) 
         EXPECT_GE(t->fontSize + 0.01f, least) << '"' << t->text << "\" is too small to read";
         EXPECT_TRUE(cx - 0.5f * w >= 0 && cx + 0.5f * w <= W && cy - 0.5f * h >= 0 && cy + 0.5f * h <= H)
             << '"' << t->text << "\" runs off screen";
+        // A caption sits on its own control; any other text lies clear of every control.
+        const Area line{t->text, cx - 0.5f * w, cy - 0.5f * h, w, h};
+        const Area* owner = nullptr;
         for (const Area& c : controls) {
             const bool inside = cx >= c.x && cx <= c.x + c.w && cy >= c.y && cy <= c.y + c.h;
             if (inside) {
+                owner = &c;
                 EXPECT_LE(w, c.w + 0.01f) << '"' << t->text << "\" spills out of " << c.name;
             }
         }
+        for (const Area& c : controls)
+            if (!owner && !c.icon) {
+                EXPECT_FALSE(line.overlaps(c)) << '"' << t->text << "\" lies under " << c.name;
+            }
     }
     for (eng::UiButton* b : engine.findObjectsOfType<eng::UiButton>()) {
         if (b->label.empty()) continue;
