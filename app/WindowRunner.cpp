@@ -4,7 +4,8 @@
 #include "app/StopSignal.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
-#include "content/sound/MusicBank.h"
+#include "content/ContentCache.h"
+#include "content/sound/SongMaker.h"
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/AudioSource.h"
@@ -25,8 +26,6 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-
-#include <thread>
 
 #include <chrono>
 #include <cstdio>
@@ -115,18 +114,14 @@ int WindowRunner::run() {
         eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
 
-    // The songs take a moment to compose; do it while the window opens, one
-    // thread a song, so the first scene waits for the slowest alone.
-    std::vector<std::thread> composers;
-    for (int i = 0; i < MusicBank::count(); ++i)
-        composers.emplace_back([i] { MusicBank::get(i); });
-    struct Join {
-        std::vector<std::thread>& t;
-        ~Join() {
-            for (auto& th : t)
-                th.join();
-        }
-    } join{composers};
+    // The songs are made in the background once the first picture is up; the
+    // worker finishes the song it is on and is joined however the loop ends.
+    SongMaker& songs = SongMaker::instance();
+    songs.setCache(ContentCache(ContentCache::defaultDir()));
+    struct StopMaking {
+        SongMaker& songs;
+        ~StopMaking() { songs.stop(); }
+    } stopMaking{songs};
 
     // SIGINT and SIGTERM stay with the game's own handler (see StopSignal),
     // which ends this loop even when SDL's event queue is not being read.
@@ -181,6 +176,7 @@ int WindowRunner::run() {
             gfx.present(window.drawableWidth(), window.drawableHeight());
             if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
             window.swap();
+            if (n == 0 && !screenshotMode) songs.start();
             if (!screenshotMode) pace(start);
         }
         if (int sig = StopSignal::received())
