@@ -2,9 +2,9 @@
 
 #include "app/QuotedText.h"
 #include "app/StopSignal.h"
+#include "content/ContentCache.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
-#include "content/ContentCache.h"
 #include "content/sound/SongMaker.h"
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"

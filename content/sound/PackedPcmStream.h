@@ -24,10 +24,10 @@ class PackedPcmStream : public eng::ClipStream {
 
     std::shared_ptr<const std::vector<uint8_t>> m_packed;
     PcmPack::Info m_info;
-    size_t m_byte = 0;      // where the next block starts
-    uint64_t m_frame = 0;   // first frame of the next block
+    size_t m_byte = 0;    // where the next block starts
+    uint64_t m_frame = 0; // first frame of the next block
     std::vector<short> m_block;
-    size_t m_used = 0;      // frames of m_block already handed out
+    size_t m_used = 0; // frames of m_block already handed out
     bool m_damaged = false;
 };
 

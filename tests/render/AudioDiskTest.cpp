@@ -214,20 +214,19 @@ TEST_P(AudioDiskLevel, ScalesOrSilencesTheOutput) {
     EXPECT_NEAR(r.peak(), c.share * clipPeak(cue), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, AudioDiskLevel,
-    ::testing::Values(LevelCase{"full", 1, 1, false, 1.0, false},
-                      LevelCase{"voiceHalf", 0.5f, 1, false, 0.5, false},
-                      LevelCase{"voiceZero", 0, 1, false, 0.0, false},
-                      LevelCase{"masterHalf", 1, 0.5f, false, 0.5, false},
-                      LevelCase{"masterZero", 1, 0, false, 0.0, false},
-                      LevelCase{"paused", 1, 1, true, 0.0, false},
-                      LevelCase{"streamedFull", 1, 1, false, 1.0, true},
-                      LevelCase{"streamedVoiceHalf", 0.5f, 1, false, 0.5, true},
-                      LevelCase{"streamedMasterHalf", 1, 0.5f, false, 0.5, true},
-                      LevelCase{"streamedMasterZero", 1, 0, false, 0.0, true},
-                      LevelCase{"streamedPaused", 1, 1, true, 0.0, true}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Volumes, AudioDiskLevel,
+                         ::testing::Values(LevelCase{"full", 1, 1, false, 1.0, false},
+                                           LevelCase{"voiceHalf", 0.5f, 1, false, 0.5, false},
+                                           LevelCase{"voiceZero", 0, 1, false, 0.0, false},
+                                           LevelCase{"masterHalf", 1, 0.5f, false, 0.5, false},
+                                           LevelCase{"masterZero", 1, 0, false, 0.0, false},
+                                           LevelCase{"paused", 1, 1, true, 0.0, false},
+                                           LevelCase{"streamedFull", 1, 1, false, 1.0, true},
+                                           LevelCase{"streamedVoiceHalf", 0.5f, 1, false, 0.5, true},
+                                           LevelCase{"streamedMasterHalf", 1, 0.5f, false, 0.5, true},
+                                           LevelCase{"streamedMasterZero", 1, 0, false, 0.0, true},
+                                           LevelCase{"streamedPaused", 1, 1, true, 0.0, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AudioDisk, ResamplesClipsAtOtherRates) {
     auto clip = std::make_shared<eng::AudioClip>();
@@ -304,8 +303,8 @@ TEST_F(AudioDisk, StreamsEverySongWholeWithoutGapsOrClicks) {
         const eng::ClipPtr song = Baizen::MusicBank::get(i);
         const eng::ClipPtr composed = Baizen::MusicBank::compose(i);
         ASSERT_EQ(song->frames(), composed->frames());
-        const Recording r = record([](MixerAudio&) {}, 0,
-                                   [&](MixerAudio& a) { return a.play(song, 1.0f, false); });
+        const Recording r =
+            record([](MixerAudio&) {}, 0, [&](MixerAudio& a) { return a.play(song, 1.0f, false); });
         // The device ran before the song began: line the two up near the first
         // clearly audible sample, to the frame that matches best.
         auto firstLoud = [](const std::vector<short>& v) {
