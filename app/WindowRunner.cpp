@@ -2,6 +2,7 @@
 
 #include "app/QuotedText.h"
 #include "app/StopSignal.h"
+#include "app/WindowStats.h"
 #include "content/ContentCache.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
@@ -28,6 +29,9 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -103,11 +107,24 @@ void pace(std::chrono::steady_clock::time_point frameStart) {
     if (spent < budget)
         SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
 }
+
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer) {
+    return {{"pictures' pixels", eng::Textures::pixelBytes()},
+            {"songs packed in memory", SongMaker::instance().bytesHeld()},
+            {"sound effects in the mixer", mixer.bytesHeld()}};
+}
 } // namespace
 
 int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
+    WindowStats stats;
     if (o.settingsFile.empty())
         eng::Settings::open(eng::Settings::defaultPath());
     else
@@ -131,6 +148,7 @@ int WindowRunner::run() {
         std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
         return 1;
     }
+    stats.mark("window open");
     eng::GlRenderer gfx;
     eng::ImGuiBackend gui;
     eng::MixerAudio mixer;
@@ -144,8 +162,12 @@ int WindowRunner::run() {
         gui.setTextureResolver([&](const std::string& n) { return gfx.textureId(n); });
         window.setEventHook([&](const SDL_Event& e) { gui.processEvent(e); });
         eng::Gui::setBackend(&gui);
+        stats.mark("renderer ready");
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
+        stats.mark("sound device open");
         buildLookTextures();
+        letRendererDropLookPixels();
+        stats.mark("pictures painted");
         restoreQuality();
         int quality = eng::RenderSettings::qualityLevel;
 
@@ -155,6 +177,7 @@ int WindowRunner::run() {
         engine.setRenderFrame(&frame);
         engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
         openFirstScene(engine, o);
+        stats.mark("first scene built");
 
         bool screenshotMode = !o.screenshot.empty();
         auto last = std::chrono::steady_clock::now();
@@ -176,8 +199,20 @@ int WindowRunner::run() {
             gfx.present(window.drawableWidth(), window.drawableHeight());
             if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
             window.swap();
-            if (n == 0 && !screenshotMode) songs.start();
+            if (n == 0) {
+                stats.mark("first picture shown");
+                // The painters' working memory and the pixels the renderer
+                // has copied are free now; the allocator gives them back.
+                releaseFreedMemory();
+                if (!screenshotMode) songs.start();
+            }
             if (!screenshotMode) pace(start);
+        }
+        if (o.stats) {
+            if (double done = songs.finishedAt(); done > 0)
+                stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
+            stats.print(std::cout, heldByGame(mixer));
+            std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }
         if (int sig = StopSignal::received())
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";
