@@ -125,6 +125,13 @@ int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
     WindowStats stats;
+#ifdef __GLIBC__
+    // Big working buffers (a song being composed, pictures being painted) get
+    // pages of their own that go back to the system when freed; otherwise
+    // glibc raises this threshold as they are freed and keeps the next ones
+    // in its arenas for good.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (o.settingsFile.empty())
         eng::Settings::open(eng::Settings::defaultPath());
     else
