@@ -198,8 +198,7 @@ void checkCombination(Checker& c, const Options& o, const std::vector<std::strin
             "works only in a window (without --headless)");
     } else if (!c.given("--describe-table") && !c.given("--write-icon")) {
         c.refuse({"--shots", "--layout", "--events", "--trace"}, "works only with --headless for now");
-        c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet", "--stats"},
-                 "works only with --headless");
+        c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet"}, "works only with --headless");
         if (!c.failed() && c.given("--frames") && !c.given("--screenshot"))
             c.error = "--frames counts the frames before --screenshot and needs it";
         checkScreen(c, o);
@@ -283,7 +282,8 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     flag("--quiet", o.quiet, "Headless: print only the result lines");
     flag("--stats", o.stats,
          "Headless: after the last match print matches ended, shots and game time per match, balls "
-         "that left the table and stuck matches");
+         "that left the table and stuck matches. In a window: on exit print when each step of the "
+         "start-up was done and where the memory goes");
     add("--width", num.width, "PIXELS", "Window width in pixels, 160 to 16384 (default 1280)");
     add("--height", num.height, "PIXELS", "Window height in pixels, 120 to 16384 (default 720)");
     flag("--fullscreen", o.fullscreen, "Open the window full screen");

@@ -19,6 +19,9 @@ struct Image {
     /// Whether the picture repeats top to bottom as well as side to side
     /// (cloth, carpet); ball maps keep their top and bottom rows at the poles.
     bool tilesVertically = false;
+    /// Whether a renderer may free the pixels once it holds its own copy
+    /// (pictures made once at start-up); the size stays.
+    bool dropPixelsOnUpload = false;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -123,6 +126,8 @@ class Textures {
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();
+    /// Bytes of pixels held in memory by every picture.
+    static size_t pixelBytes();
 };
 
 /// Named meshes shared by content and renderer, as Textures are for pictures.

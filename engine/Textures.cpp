@@ -27,6 +27,12 @@ bool Textures::has(const std::string& name) {
 void Textures::clear() {
     registry().clear();
 }
+size_t Textures::pixelBytes() {
+    size_t n = 0;
+    for (const auto& [name, img] : registry())
+        if (img) n += img->rgba.capacity();
+    return n;
+}
 
 void Meshes::put(const std::string& name, MeshPtr mesh) {
     meshRegistry()[name] = std::move(mesh);
