@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/FramePacer.h"
+#include "app/PictureWatch.h"
 #include "app/QuotedText.h"
 #include "app/StopSignal.h"
 #include "content/Scenes.h"
@@ -94,16 +96,6 @@ void keepQuality(int& last) {
     eng::Settings::setInt(kQualityKey, last);
 }
 
-// Holds the frame to the target rate; with vsync the swap has already waited
-// and nothing is left to wait for.
-void pace(std::chrono::steady_clock::time_point frameStart) {
-    int fps = eng::Application::targetFrameRate();
-    if (fps <= 0) return;
-    auto budget = std::chrono::microseconds(1000000 / fps);
-    auto spent = std::chrono::steady_clock::now() - frameStart;
-    if (spent < budget)
-        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
-}
 } // namespace
 
 int WindowRunner::run() {
@@ -158,10 +150,14 @@ int WindowRunner::run() {
         registerContent(engine, SceneOptions{true});
         eng::RenderFrame frame;
         engine.setRenderFrame(&frame);
-        engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
+        // The loop draws after the frame, once it knows the picture changed.
+        gui.setDeferredDraw(true);
         openFirstScene(engine, o);
 
         bool screenshotMode = !o.screenshot.empty();
+        FramePacer pacer;
+        PictureWatch picture;
+        std::vector<unsigned char> controls;
         auto last = std::chrono::steady_clock::now();
         for (int n = 0; !screenshotMode || n < o.frames; ++n) {
             auto start = std::chrono::steady_clock::now();
@@ -178,10 +174,20 @@ int WindowRunner::run() {
             engine.frame(dt);
             keepQuality(quality);
             eng::AudioSource::backend().update(dt);
-            gfx.present(window.drawableWidth(), window.drawableHeight());
-            if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
-            window.swap();
-            if (!screenshotMode) pace(start);
+
+            gui.controlsSignature(controls);
+            const bool draw = screenshotMode || window.hadInput() || window.needsRedraw() ||
+                              picture.changed(frame, controls);
+            if (draw) {
+                gfx.draw(frame);
+                gui.drawControls();
+                picture.drawn(frame, controls);
+                gfx.present(window.drawableWidth(), window.drawableHeight());
+                if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
+                window.swap();
+            }
+            if (m_watch) m_watch(Pass{n + 1, draw});
+            if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (int sig = StopSignal::received())
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";
