@@ -186,7 +186,7 @@ int WindowRunner::run() {
                 if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
                 window.swap();
             }
-            if (m_watch) m_watch(Pass{n + 1, draw});
+            if (m_watch) m_watch(Pass{n + 1, draw, &frame});
             if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (int sig = StopSignal::received())

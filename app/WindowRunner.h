@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace eng {
+struct RenderFrame;
+}
+
 namespace Baizen {
 
 class WindowRunner {
@@ -21,8 +25,9 @@ class WindowRunner {
 
     /// What one pass of the loop did.
     struct Pass {
-        long long index = 0; ///< passes so far, this one included
-        bool drew = false;   ///< the picture was drawn and swapped
+        long long index = 0;                     ///< passes so far, this one included
+        bool drew = false;                       ///< the picture was drawn and swapped
+        const eng::RenderFrame* frame = nullptr; ///< what the pass described (valid during the call)
     };
     /// Called after every pass, on the loop's thread: for tests that run the
     /// window in-process and watch what it draws.
