@@ -19,6 +19,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,13 @@ class IdleWindow : public ::testing::Test {
         options.seed = 1;
         options.seedGiven = true;
         options.settingsFile = dir + "/settings.json";
+        // A small, plain picture: its frames stay short on a busy machine.
+        options.width = 640;
+        options.height = 360;
+        storeSettings(R"("QualityLevel": 0)");
+    }
+    void storeSettings(const std::string& ints) {
+        std::ofstream(options.settingsFile) << R"({"version": 1, "ints": {)" << ints << R"(}, "floats": {}})";
     }
     void TearDown() override {
         eng::Application::clearQuit();
@@ -100,6 +108,17 @@ class IdleWindow : public ::testing::Test {
 
     static double secondsSince(Clock::time_point t) {
         return std::chrono::duration<double>(Clock::now() - t).count();
+    }
+    /// Real seconds the loop did not count as game time between two moments:
+    /// a frame longer than 0.1 s counts as 1/60 s, so one hitch cannot run
+    /// away with the game (and only such a frame may lose time).
+    static double hitchesBetween(const std::vector<Seen>& passes, double from, double to) {
+        double lost = 0;
+        for (size_t i = 1; i < passes.size(); ++i) {
+            const double gap = passes[i].real - passes[i - 1].real;
+            if (passes[i].real > from && passes[i].real <= to && gap > 0.1) lost += gap - 1.0 / 60.0;
+        }
+        return lost;
     }
     static int drawsBetween(const std::vector<Seen>& passes, double from, double to) {
         int n = 0;
@@ -136,7 +155,8 @@ class IdleWindow : public ::testing::Test {
 
 TEST_F(IdleWindow, AStillTableStopsDrawingAndThePointerBringsAFrameAtOnce) {
     long long movedAfter = -1, pressedAfter = -1;
-    double pressedAt = 0;
+    double pressedAt = 0, settledAt = -1;
+    bool lit = false;
     // The sound switch as the last pass left it (the engine is gone afterwards).
     struct Switch {
         bool found = false;
@@ -165,17 +185,26 @@ TEST_F(IdleWindow, AStillTableStopsDrawingAndThePointerBringsAFrameAtOnce) {
             pressedAfter = now.index;
             pressedAt = now.real;
         }
-        return pressedAfter >= 0 && now.real >= pressedAt + 1.5;
+        if (pressedAfter >= 0 && now.index > pressedAfter) {
+            lit = lit || sw.state != int(Baizen::TouchButton2::NONE);
+            if (lit && settledAt < 0 && sw.state == int(Baizen::TouchButton2::NONE)) settledAt = now.real;
+        }
+        return (settledAt >= 0 && now.real >= settledAt + 0.6) ||
+               (pressedAfter >= 0 && now.real >= pressedAt + 10);
     });
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(sw.found) << "the match screen has no sound switch";
     ASSERT_GE(pressedAfter, 0) << "the loop ended early";
 
-    // Once the table has come up, nothing is drawn however many frames pass.
-    int stillPasses = 0;
-    for (const Seen& s : passes)
-        stillPasses += s.real >= 1.5 && s.real < 3.0;
-    EXPECT_GT(stillPasses, 10) << "the loop stopped running frames";
+    // Once the table has come up, nothing is drawn however many frames pass,
+    // and the frames keep their rate: a still loop does not slow its logic.
+    std::vector<double> gaps;
+    for (size_t i = 1; i < passes.size(); ++i)
+        if (passes[i].real >= 1.5 && passes[i].real < 3.0)
+            gaps.push_back(passes[i].real - passes[i - 1].real);
+    ASSERT_GT(gaps.size(), 10u) << "the loop stopped running frames";
+    std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 2.0 / 60.0) << "the median frame of a still table";
     EXPECT_EQ(drawsBetween(passes, 1.5, 3.0), 0);
 
     // The pass that read the pointer drew, the same frame.
@@ -185,20 +214,22 @@ TEST_F(IdleWindow, AStillTableStopsDrawingAndThePointerBringsAFrameAtOnce) {
 
     // The tint played out, its last shade is the one on screen, and then the
     // loop went still again.
+    ASSERT_TRUE(lit) << "the press never reached the button";
+    ASSERT_GE(settledAt, 0) << "the tint never came to rest";
     EXPECT_EQ(sw.state, int(Baizen::TouchButton2::NONE));
     EXPECT_EQ(sw.tint, sw.rest);
     bool shown = false;
     for (const eng::QuadDraw& q : drawn.quads)
         shown = shown || (q.texture == sw.texture && q.tint == sw.rest);
     EXPECT_TRUE(shown) << "the resting tint was never drawn";
-    EXPECT_GT(drawsBetween(passes, pressedAt, pressedAt + 0.5), 1) << "the tint was not animated";
-    EXPECT_EQ(drawsBetween(passes, pressedAt + 1.0, pressedAt + 1.5), 0);
+    EXPECT_GT(drawsBetween(passes, pressedAt, settledAt), 1) << "the tint was not animated";
+    EXPECT_EQ(drawsBetween(passes, settledAt + 0.1, settledAt + 0.6), 0);
 }
 
 TEST_F(IdleWindow, TheFoulWaitAndTheComputersPauseKeepTimeWhileNothingIsDrawn) {
     // From the overview the camera stays put through the shot and both
     // waits (behind the ball it would fly back and forth between players).
-    std::ofstream(options.settingsFile) << R"({"version": 1, "ints": {"CameraView": 1}, "floats": {}})";
+    storeSettings(R"("QualityLevel": 0, "CameraView": 1)");
     HubLog hub;
     hub.now = [this] { return start ? start() : 0.0; };
     using Hub = Baizen::BaseGameManager;
@@ -243,15 +274,18 @@ TEST_F(IdleWindow, TheFoulWaitAndTheComputersPauseKeepTimeWhileNothingIsDrawn) {
     ASSERT_NE(shot, nullptr);
 
     // The foul wait is its two seconds of game time, and game time kept
-    // pace with the clock on the wall while the loop slept.
+    // pace with the clock on the wall while the loop slept (but for frames
+    // the loop cut short as hitches, which a busy machine may bring).
     const double frame = 0.1; // the longest frame the loop counts in full
     EXPECT_NEAR(computer->game - stop->game, 2.0, frame);
-    EXPECT_NEAR(computer->real - stop->real, computer->game - stop->game, 0.25);
+    EXPECT_NEAR(computer->real - stop->real - hitchesBetween(passes, stop->real, computer->real),
+                computer->game - stop->game, frame);
     // The computer's pause: its think, search and aim waits (over 2 s), on
     // both clocks alike.
     EXPECT_GT(shot->game - computer->game, 2.0);
     EXPECT_LT(shot->game - computer->game, 3.0);
-    EXPECT_NEAR(shot->real - computer->real, shot->game - computer->game, 0.25);
+    EXPECT_NEAR(shot->real - computer->real - hitchesBetween(passes, computer->real, shot->real),
+                shot->game - computer->game, frame);
 
     // Both waits were still: a banner or an aim line drawn once, not every frame.
     EXPECT_LE(drawsBetween(passes, stop->real + 0.2, computer->real), 2);
