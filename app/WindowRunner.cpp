@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/FramePacer.h"
+#include "app/PictureWatch.h"
 #include "app/QuotedText.h"
 #include "app/ScreenOpener.h"
 #include "app/StopSignal.h"
@@ -96,17 +98,6 @@ void keepQuality(int& last) {
     eng::Settings::setInt(kQualityKey, last);
 }
 
-// Holds the frame to the target rate; with vsync the swap has already waited
-// and nothing is left to wait for.
-void pace(std::chrono::steady_clock::time_point frameStart) {
-    int fps = eng::Application::targetFrameRate();
-    if (fps <= 0) return;
-    auto budget = std::chrono::microseconds(1000000 / fps);
-    auto spent = std::chrono::steady_clock::now() - frameStart;
-    if (spent < budget)
-        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
-}
-
 void releaseFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -181,12 +172,17 @@ int WindowRunner::run() {
         registerContent(engine, SceneOptions{true});
         eng::RenderFrame frame;
         engine.setRenderFrame(&frame);
-        engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
+        // The loop draws after the frame, once it knows the picture changed.
+        gui.setDeferredDraw(true);
         const bool opened = openFirstScene(engine, o);
         if (!opened) status = 1;
         stats.mark("first scene built");
 
         bool screenshotMode = !o.screenshot.empty();
+        FramePacer pacer;
+        PictureWatch picture;
+        std::vector<unsigned char> controls;
+        bool shown = false;
         auto last = std::chrono::steady_clock::now();
         for (int n = 0; opened && (!screenshotMode || n < o.frames); ++n) {
             auto start = std::chrono::steady_clock::now();
@@ -203,17 +199,28 @@ int WindowRunner::run() {
             engine.frame(dt);
             keepQuality(quality);
             eng::AudioSource::backend().update(dt);
-            gfx.present(window.drawableWidth(), window.drawableHeight());
-            if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
-            window.swap();
-            if (n == 0) {
-                stats.mark("first picture shown");
-                // The painters' working memory and the pixels the renderer
-                // has copied are free now; the allocator gives them back.
-                releaseFreedMemory();
-                if (!screenshotMode) songs.start();
+
+            gui.controlsSignature(controls);
+            const bool draw = screenshotMode || window.hadInput() || window.needsRedraw() ||
+                              picture.changed(frame, controls);
+            if (draw) {
+                gfx.draw(frame);
+                gui.drawControls();
+                picture.drawn(frame, controls);
+                gfx.present(window.drawableWidth(), window.drawableHeight());
+                if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
+                window.swap();
+                if (!shown) {
+                    shown = true;
+                    stats.mark("first picture shown");
+                    // The painters' working memory and the pixels the renderer
+                    // has copied are free now; the allocator gives them back.
+                    releaseFreedMemory();
+                    if (!screenshotMode) songs.start();
+                }
             }
-            if (!screenshotMode) pace(start);
+            if (m_watch) m_watch(Pass{n + 1, draw, &frame});
+            if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (o.stats) {
             if (double done = songs.finishedAt(); done > 0)
