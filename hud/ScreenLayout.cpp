@@ -4,6 +4,7 @@
 #include "engine/Screen.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Baizen {
 namespace {
@@ -38,6 +39,32 @@ float W() {
 float H() {
     return float(eng::Screen::height());
 }
+
+// Every figure below follows from the window's size, its density and the
+// kind of screen alone, and each element asks for several of them every
+// frame: they are worked out once per window and kept until it changes.
+struct Figures {
+    int w = -1, h = -1;
+    float dpi = -1;
+    bool touch = false;
+    std::optional<float> fit, margin, hud, panel, rack;
+    std::optional<LayoutRect> band;
+};
+
+Figures& figures() {
+    static Figures f;
+    const int w = eng::Screen::width(), h = eng::Screen::height();
+    const float dpi = eng::Screen::dpi();
+    const bool touch = ScreenLayout::touchScreen();
+    if (f.w != w || f.h != h || f.dpi != dpi || f.touch != touch)
+        f = Figures{w, h, dpi, touch, {}, {}, {}, {}, {}, {}};
+    return f;
+}
+
+template <class T, class F> T kept(std::optional<T>& slot, F&& work) {
+    if (!slot) slot = work();
+    return *slot;
+}
 } // namespace
 
 float ScreenLayout::pixelsPerMm() {
@@ -59,24 +86,30 @@ float ScreenLayout::minTargetPx() {
 }
 
 float ScreenLayout::fitScale() {
-    // Upright windows are matched against the reference screen turned upright.
-    const bool upright = H() > W();
-    const float refW = upright ? kRefShort : kRefLong, refH = upright ? kRefLong : kRefShort;
-    return std::min(W() / refW, H() / refH);
+    return kept(figures().fit, [] {
+        // Upright windows are matched against the reference screen turned upright.
+        const bool upright = H() > W();
+        const float refW = upright ? kRefShort : kRefLong, refH = upright ? kRefLong : kRefShort;
+        return std::min(W() / refW, H() / refH);
+    });
 }
 
 float ScreenLayout::margin() {
-    float m = std::max(6.0f, 8.0f * fitScale());
-    if (touchScreen()) m = std::max(m, kTouchMarginMm * pixelsPerMm());
-    return m;
+    return kept(figures().margin, [] {
+        float m = std::max(6.0f, 8.0f * fitScale());
+        if (touchScreen()) m = std::max(m, kTouchMarginMm * pixelsPerMm());
+        return m;
+    });
 }
 
 float ScreenLayout::panelScale() {
-    const float want =
-        std::max({fitScale(), minTextPx() / kPanelSmallestText, minTargetPx() / kPanelSmallestTarget});
-    const float m = margin();
-    const float room = std::min((W() - 2 * m) / kPanelW, (H() - 2 * m) / kPanelH);
-    return std::max(std::min(want, room), 0.01f);
+    return kept(figures().panel, [] {
+        const float want =
+            std::max({fitScale(), minTextPx() / kPanelSmallestText, minTargetPx() / kPanelSmallestTarget});
+        const float m = margin();
+        const float room = std::min((W() - 2 * m) / kPanelW, (H() - 2 * m) / kPanelH);
+        return std::max(std::min(want, room), 0.01f);
+    });
 }
 
 LayoutRect ScreenLayout::panelBox() {
@@ -85,9 +118,11 @@ LayoutRect ScreenLayout::panelBox() {
 }
 
 float ScreenLayout::hudScale() {
-    const float want = std::max({fitScale(), minTextPx() / kCaptionText, minTargetPx() / kControl});
-    const float room = std::min(H() / kHudTallest, W() / kHudWidest);
-    return std::max(std::min(want, room), 0.01f);
+    return kept(figures().hud, [] {
+        const float want = std::max({fitScale(), minTextPx() / kCaptionText, minTargetPx() / kControl});
+        const float room = std::min(H() / kHudTallest, W() / kHudWidest);
+        return std::max(std::min(want, room), 0.01f);
+    });
 }
 
 LayoutRect ScreenLayout::topControl(int slot) {
@@ -99,14 +134,18 @@ LayoutRect ScreenLayout::topControl(int slot) {
 }
 
 LayoutRect ScreenLayout::rackBand() {
-    const float s = hudScale(), m = margin();
-    const LayoutRect last = topControl(kTopControls - 1);
-    return {m, last.y, std::max(last.x - 2 * kGap * s - m, 0.0f), last.h};
+    return kept(figures().band, [] {
+        const float s = hudScale(), m = margin();
+        const LayoutRect last = topControl(kTopControls - 1);
+        return LayoutRect{m, last.y, std::max(last.x - 2 * kGap * s - m, 0.0f), last.h};
+    });
 }
 
 float ScreenLayout::rackScale() {
-    const LayoutRect band = rackBand();
-    return std::min({hudScale(), band.w / (kRackLead + kRackSpan), band.h / kRackIcon});
+    return kept(figures().rack, [] {
+        const LayoutRect band = rackBand();
+        return std::min({hudScale(), band.w / (kRackLead + kRackSpan), band.h / kRackIcon});
+    });
 }
 
 float ScreenLayout::rackX(float referenceColumn) {
