@@ -2,6 +2,7 @@
 
 #include "content/MatchPanels.h"
 #include "content/look/HudPictures.h"
+#include "cue/CueBallPath.h"
 #include "engine/Engine.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderers.h"
@@ -50,6 +51,23 @@ void labelSoundButton(eng::UiButton* button, SoundButtonLabel::Shows shows, cons
     label->shows = shows;
     label->whenOn = whenOn;
     label->whenOff = whenOff;
+}
+
+// The stored switch of the cue ball's path line; its caption says whether
+// the line is drawn.
+const char* cueBallPathCaption() {
+    return CueBallPath::enabled() ? "Ball path: on" : "Ball path: off";
+}
+
+void addCueBallPathSwitch(eng::GameObject* panel) {
+    auto button = std::make_shared<eng::Ref<eng::UiButton>>();
+    eng::UiButton* b = MatchPanels::uiButton(panel, "CueBallPath", cueBallPathCaption(), kCentre,
+                                             {kRight, kRow[2], kHalfW, kRowH}, [button] {
+                                                 CueBallPath::setEnabled(!CueBallPath::enabled());
+                                                 if (eng::UiButton* self = button->get())
+                                                     self->label = cueBallPathCaption();
+                                             });
+    *button = b;
 }
 
 } // namespace
@@ -129,6 +147,7 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
             if (scripts) scripts->OnSound();
         });
     labelSoundButton(muteAll, SoundButtonLabel::Shows::Paused, "Unmute all", "Mute all");
+    addCueBallPathSwitch(p);
     return p;
 }
 

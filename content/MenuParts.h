@@ -25,7 +25,8 @@ class MenuParts {
     static eng::GameObject* buildMainPanel(eng::GameObject* menu);
     /// "OptionsPanel": "GraphicsToggle" (quality picture) and "OptionsBack";
     /// standard-UI "Sound" (the sound switch) and "Mute all" (global pause),
-    /// each captioned with the state it switches.
+    /// each captioned with the state it switches; standard-UI "CueBallPath",
+    /// the stored switch of the cue ball's path line, captioned with its state.
     static eng::GameObject* buildOptionsPanel(eng::GameObject* menu);
     /// "ConfigPanel", titled with the chosen game: the standard-UI opponent
     /// choices "Enemies0".."Enemies2" (the stored one marked), "StartUi" and
