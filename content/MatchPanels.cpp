@@ -92,13 +92,16 @@ eng::GameObject* MatchPanels::buildSpinControl(eng::GameObject* parent) {
     Build b;
     eng::GameObject* root = eng::engine().createObject("SpinControl", parent);
     auto* spin = root->addComponent<SpinControl>();
+    // Both pictures are sized in pixels by their insets alone.
     eng::GameObject* faceObj = eng::engine().createObject("SpinFace", root);
+    faceObj->setLocalScale({0, 0, 1});
     auto* face = faceObj->addComponent<eng::ScreenQuad>();
     face->texture = SpinFace::face();
     face->color = glm::vec4(0.5f);
     face->depth = kPanelDepth;
     faceObj->addComponent<ScreenFit>()->slot = ScreenFit::Slot::SpinControl;
     eng::GameObject* dotObj = eng::engine().createObject("SpinDot", root);
+    dotObj->setLocalScale({0, 0, 1});
     auto* dot = dotObj->addComponent<eng::ScreenQuad>();
     dot->texture = SpinFace::dot();
     dot->color = glm::vec4(0.5f);

@@ -13,7 +13,7 @@
 
 namespace Baizen {
 
-void SpinControl::update() {
+void SpinControl::lateUpdate() {
     PoolCue* cue = PoolCue::poolCue.get();
     const bool on = cue && personAiming(cue);
     show(on);

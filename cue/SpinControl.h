@@ -31,7 +31,9 @@ class SpinControl : public eng::Component {
 
   public:
     // --- engine steps ---
-    void update() override;
+    /// After every update, so what shows is the frame's last word: the shot
+    /// fired, the turn handed over, the dot moved by a key.
+    void lateUpdate() override;
 
     // --- shared with the human player and the cue ball's path line ---
     /// An offset cut back to the unit disc (1: the largest that does not miscue).
