@@ -49,7 +49,11 @@ glm::vec2 SpinControl::tipAt(const glm::vec2& point) const {
     q->screenRect(x, y, w, h);
     const float reach = 0.5f * std::min(w, h) * SpinFace::kRingReach;
     if (reach <= 0) return glm::vec2(0.0f);
-    return clampTip((point - glm::vec2(x + 0.5f * w, y + 0.5f * h)) / reach);
+    // In hundredths, finer than a finger can place it: a strike set here can
+    // be written down and played again exactly (as the --shots TX:TY form).
+    const glm::vec2 tip =
+        glm::round((point - glm::vec2(x + 0.5f * w, y + 0.5f * h)) / reach * 100.0f) / 100.0f;
+    return clampTip(tip);
 }
 
 bool SpinControl::shown() const {

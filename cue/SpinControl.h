@@ -41,7 +41,8 @@ class SpinControl : public eng::Component {
     /// Whether a person is aiming with this cue now: their turn, the cue at
     /// the ball, the game neither paused, over nor under a panel.
     static bool personAiming(const PoolCue* cue);
-    /// The tip offset a screen point (origin bottom-left) on the face stands for.
+    /// The tip offset a screen point (origin bottom-left) on the face stands
+    /// for, in hundredths.
     glm::vec2 tipAt(const glm::vec2& point) const;
     /// Whether the control is on screen now.
     bool shown() const;
