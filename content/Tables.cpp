@@ -262,8 +262,9 @@ template <class Cue> void buildCue(GameObject* table) {
     cue->reflectDistance = K::reflectDistance;
     cue->power = K::cuePower;
     cue->minPowerScalar = K::minPowerScalar;
-    // The cue ball's own way after its first contact, with the other two.
-    auto* path = eng::engine().createObject("CueBallPathLine", stick)->addComponent<eng::LineRenderer>();
+    // The cue ball's own way after its first contact, with the other two
+    // (named without "Ball": names with it are taken for balls).
+    auto* path = eng::engine().createObject("CuePathLine", stick)->addComponent<eng::LineRenderer>();
     path->setWidth(0.006f, 0.006f);
     path->material = "guide";
     path->setColors(CueBallPath::kColor, CueBallPath::kColor);
