@@ -2,6 +2,7 @@
 
 #include "audio/AudioHelper.h"
 #include "content/look/HudPictures.h"
+#include "cue/SpinControl.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "hud/AudioToggleIcon.h"
@@ -12,6 +13,7 @@
 #include "hud/ResultsState.h"
 #include "hud/ScreenFit.h"
 #include "hud/ScreenLayout.h"
+#include "hud/SpinFace.h"
 #include "hud/TitleCard.h"
 #include "hud/TouchButton2.h"
 
@@ -86,6 +88,32 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     return root;
 }
 
+eng::GameObject* MatchPanels::buildSpinControl(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("SpinControl", parent);
+    auto* spin = root->addComponent<SpinControl>();
+    // Both pictures are sized in pixels by their insets alone.
+    eng::GameObject* faceObj = eng::engine().createObject("SpinFace", root);
+    faceObj->setLocalScale({0, 0, 1});
+    auto* face = faceObj->addComponent<eng::ScreenQuad>();
+    face->texture = SpinFace::face();
+    face->color = glm::vec4(0.5f);
+    face->depth = kPanelDepth;
+    faceObj->addComponent<ScreenFit>()->slot = ScreenFit::Slot::SpinControl;
+    eng::GameObject* dotObj = eng::engine().createObject("SpinDot", root);
+    dotObj->setLocalScale({0, 0, 1});
+    auto* dot = dotObj->addComponent<eng::ScreenQuad>();
+    dot->texture = SpinFace::dot();
+    dot->color = glm::vec4(0.5f);
+    dot->depth = kPanelDepth + 1;
+    spin->face = face;
+    spin->dot = dot;
+    // Hidden until a person aims.
+    faceObj->setActive(false);
+    dotObj->setActive(false);
+    return root;
+}
+
 eng::GameObject* MatchPanels::buildTitleCard(eng::GameObject* parent) {
     Build b;
     eng::GameObject* go = eng::engine().createObject("TitleCard", parent);
@@ -130,6 +158,7 @@ eng::GameObject* MatchPanels::buildTouchControls(eng::GameObject* parent) {
         }
         if (i >= 3) b->gameObject()->setActive(false);
     }
+    buildSpinControl(root);
     // Names the person's fire button, which draws no picture of its own.
     eng::GameObject* fire = eng::engine().createObject("FireCaption", root);
     auto* label = fire->addComponent<eng::TextLabel>();

@@ -30,8 +30,12 @@ class MatchPanels {
     static eng::GameObject* buildTitleCard(eng::GameObject* parent = nullptr);
     /// "TouchControls": PausePanel and its icon buttons "Pause",
     /// "AudioToggle" and "CameraView" in the top band; "Restart" and "Main
-    /// Menu" wired but hidden (the paused panel offers both); "FireCaption".
+    /// Menu" wired but hidden (the paused panel offers both); "FireCaption";
+    /// the "SpinControl".
     static eng::GameObject* buildTouchControls(eng::GameObject* parent = nullptr);
+    /// "SpinControl": the cue ball's face ("SpinFace") with the tip's dot
+    /// ("SpinDot") at the left of the bottom strip, shown while a person aims.
+    static eng::GameObject* buildSpinControl(eng::GameObject* parent = nullptr);
     /// "GameplayPanels": GameplayScript with its standard-UI pause panel, the
     /// level-complete and failed panels (hidden), the pause and shot buttons,
     /// ResultsState and ResultText. While a panel is open its shield keeps

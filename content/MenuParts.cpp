@@ -2,6 +2,7 @@
 
 #include "content/MatchPanels.h"
 #include "content/look/HudPictures.h"
+#include "cue/CueBallPath.h"
 #include "engine/Engine.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderers.h"
@@ -51,6 +52,23 @@ void labelSoundButton(eng::UiButton* button, SoundButtonLabel::Shows shows, cons
     label->shows = shows;
     label->whenOn = whenOn;
     label->whenOff = whenOff;
+}
+
+// The stored switch of the cue ball's path line; its caption says whether
+// the line is drawn.
+const char* cueBallPathCaption() {
+    return CueBallPath::enabled() ? "Ball path: on" : "Ball path: off";
+}
+
+void addCueBallPathSwitch(eng::GameObject* panel) {
+    auto button = std::make_shared<eng::Ref<eng::UiButton>>();
+    eng::UiButton* b = MatchPanels::uiButton(panel, "CueBallPath", cueBallPathCaption(), kCentre,
+                                             {kRight, kRow[2], kHalfW, kRowH}, [button] {
+                                                 CueBallPath::setEnabled(!CueBallPath::enabled());
+                                                 if (eng::UiButton* self = button->get())
+                                                     self->label = cueBallPathCaption();
+                                             });
+    *button = b;
 }
 
 } // namespace
@@ -130,12 +148,14 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
             if (scripts) scripts->OnSound();
         });
     labelSoundButton(muteAll, SoundButtonLabel::Shows::Paused, "Unmute all", "Mute all");
+    // The row under the graphics picture: the battery saver and the cue ball's path line.
     eng::UiButton* saver = MatchPanels::uiButton(p, "BatterySaver", "Battery saver: off", kCentre,
-                                                 {kMiddle, kRow[2], kHalfW, kRowH}, {});
+                                                 {kLeft, kRow[2], kHalfW, kRowH}, {});
     eng::Ref<BatterySaverSwitch> saverSwitch(saver->gameObject()->addComponent<BatterySaverSwitch>());
     saver->addListener([saverSwitch] {
         if (saverSwitch) saverSwitch->toggle();
     });
+    addCueBallPathSwitch(p);
     return p;
 }
 

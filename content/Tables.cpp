@@ -2,6 +2,7 @@
 
 #include "content/TableRules.h"
 #include "content/look/TableModel.h"
+#include "cue/CueBallPath.h"
 #include "cue/PoolCue8Ball.h"
 #include "cue/PoolCue9Ball.h"
 #include "engine/AudioSource.h"
@@ -261,6 +262,14 @@ template <class Cue> void buildCue(GameObject* table) {
     cue->reflectDistance = K::reflectDistance;
     cue->power = K::cuePower;
     cue->minPowerScalar = K::minPowerScalar;
+    // The cue ball's own way after its first contact, with the other two
+    // (named without "Ball": names with it are taken for balls).
+    auto* path = eng::engine().createObject("CuePathLine", stick)->addComponent<eng::LineRenderer>();
+    path->setWidth(0.006f, 0.006f);
+    path->material = "guide";
+    path->setColors(CueBallPath::kColor, CueBallPath::kColor);
+    path->gameObject()->setActive(false);
+    o->addComponent<CueBallPath>()->line = path;
 }
 
 GameObject* buildTable(const std::string& name, bool nineBall) {

@@ -20,7 +20,7 @@ struct Touch {
 };
 
 /// Keys the game asks about.
-enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Tab, Count };
+enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Tab, W, A, S, D, Count };
 
 /// Raw state of one frame. Positions are pixels with the origin at the
 /// bottom-left of the window (GUI rectangles use the top-left instead).

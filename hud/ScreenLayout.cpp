@@ -30,8 +30,9 @@ constexpr float kBannerText = 36.0f, kCaptionText = 20.0f;
 constexpr float kPanelSmallestText = 24.0f, kPanelSmallestTarget = 48.0f;
 // What the match screen needs around a usable view of the table, in
 // reference pixels: bottom strip, top band, banner and a view of 100 px;
-// and across, the slider at its shortest beside the caption and fire button.
-constexpr float kHudTallest = 300.0f, kHudWidest = 376.0f;
+// and across, the spin control and the slider at its shortest beside the
+// caption and fire button.
+constexpr float kHudTallest = 300.0f, kHudWidest = 376.0f + 62.0f;
 
 float W() {
     return float(eng::Screen::width());
@@ -192,18 +193,27 @@ float ScreenLayout::sliderKnobReach() {
     return kKnobReach * sliderHeight();
 }
 
-LayoutRect ScreenLayout::powerSlider() {
+LayoutRect ScreenLayout::spinControl() {
+    // Level with the fire button's bottom and no taller than it; it stops at
+    // the strip's top unless a finger needs more.
     const LayoutRect fire = fireButton();
+    const float side = std::max(std::min(fire.h, controlStrip() - fire.y), minTargetPx());
+    return {margin(), fire.y, side, side};
+}
+
+LayoutRect ScreenLayout::powerSlider() {
+    const LayoutRect fire = fireButton(), spin = spinControl();
     // As tall as a finger needs on a touch screen, never taller than the fire button.
-    const float s = hudScale(), m = margin(), h = sliderHeight(), reach = sliderKnobReach();
-    const float x = m + reach;
+    const float s = hudScale(), h = sliderHeight(), reach = sliderKnobReach();
+    const float x = spin.right() + kGap * s + reach;
     return {x, fire.y + 0.5f * (fire.h - h), std::max(fire.x - kGap * s - reach - x, 1.0f), h};
 }
 
 float ScreenLayout::controlStrip() {
-    // The slider's knob stays inside the strip (60 px on the reference screen).
-    const LayoutRect track = powerSlider();
-    return std::max(kStrip * hudScale(), track.y + 0.5f * track.h + sliderKnobReach());
+    // The slider's knob stays inside the strip (60 px on the reference
+    // screen); the track is centred on the fire button.
+    const LayoutRect fire = fireButton();
+    return std::max(kStrip * hudScale(), fire.y + 0.5f * fire.h + sliderKnobReach());
 }
 
 LayoutRect ScreenLayout::tableView() {

@@ -77,7 +77,12 @@ class ScreenLayout {
     /// The caption naming that button, right of it.
     static LayoutRect fireCaption();
     static float captionFont();
-    /// The power slider's track; its knob reaches sliderKnobReach() past both ends.
+    /// The spin control (the cue ball's face), at the left end of the bottom
+    /// strip: inside the strip wherever the strip is a finger tall, so a
+    /// press on it never turns the aim.
+    static LayoutRect spinControl();
+    /// The power slider's track, right of the spin control; its knob reaches
+    /// sliderKnobReach() past both ends.
     static LayoutRect powerSlider();
     static float sliderKnobReach();
     static float sliderHeight();

@@ -2,6 +2,7 @@
 
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
+#include "cue/SpinControl.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -72,13 +73,19 @@ void HumanPlayer::onButtonPress(std::string buttonID) {
     (void)buttonID;
 }
 
-// Keyboard players: the arrows turn the aim finely and move the power slider.
+// Keyboard players: the arrows turn the aim finely and move the power
+// slider; W/A/S/D move the tip over the cue ball's face.
 bool HumanPlayer::keyboardAim() {
     using eng::Input;
     using eng::Key;
     float turn = float(Input::getKey(Key::Right)) - float(Input::getKey(Key::Left));
     float power = float(Input::getKey(Key::Up)) - float(Input::getKey(Key::Down));
+    glm::vec2 spin(float(Input::getKey(Key::D)) - float(Input::getKey(Key::A)),
+                   float(Input::getKey(Key::W)) - float(Input::getKey(Key::S)));
     PoolCue* cue = m_cue.get();
+    if (spin != glm::vec2(0.0f) && cue && mayFire())
+        cue->setTipOffset(SpinControl::clampTip(cue->tipOffset() +
+                                                spin * kKeySpinPerSecond * eng::Time::unscaledDeltaTime()));
     if (power != 0 && cue && cue->state() == PoolCue::ROTATE)
         cue->setPowerScalar(
             std::clamp(cue->powerScalar() + power * kKeyPowerPerSecond * eng::Time::unscaledDeltaTime(),

@@ -1,7 +1,7 @@
 #pragma once
 // A person at the device: a horizontal drag turns the cue ball (and with it
 // the aim), the on-screen fire button or the Space key shoots. Power is set
-// on the cue's own slider.
+// on the cue's own slider; W/A/S/D move the tip for spin.
 #include "engine/Gui.h"
 #include "engine/Physics.h"
 #include "players/BasePlayer.h"
@@ -59,6 +59,8 @@ class HumanPlayer : public BasePlayer {
   private:
     static constexpr float kKeyDegreesPerSecond = 20.0f;
     static constexpr float kKeyPowerPerSecond = 0.5f;
+    /// The tip crosses from the centre to the miscue ring in just under a second.
+    static constexpr float kKeySpinPerSecond = 1.2f;
     bool keyboardAim();
     bool pointerTurn(float& x) const;
     bool pointerBlocked() const;

@@ -26,6 +26,14 @@ int keyIndex(SDL_Keycode k) {
         return static_cast<int>(Key::Up);
     case SDLK_DOWN:
         return static_cast<int>(Key::Down);
+    case SDLK_w:
+        return static_cast<int>(Key::W);
+    case SDLK_a:
+        return static_cast<int>(Key::A);
+    case SDLK_s:
+        return static_cast<int>(Key::S);
+    case SDLK_d:
+        return static_cast<int>(Key::D);
     default:
         return -1;
     }

@@ -18,6 +18,7 @@
 #include "engine/Settings.h"
 #include "engine/platform/ImGuiBackend.h"
 #include "engine/platform/PngWriter.h"
+#include "hud/ScreenLayout.h"
 #include "table/PoolBall.h"
 
 #include <algorithm>
@@ -174,9 +175,11 @@ class MatchSceneRender : public SceneRender, public ::testing::WithParamInterfac
     }
     /// Rightmost column of the slider's fill colour in its own band.
     int sliderReach() const {
+        // Along the track, short of the fire button (the same orange).
+        const int end = std::min(w, int(Baizen::ScreenLayout::powerSlider().right()));
         int best = -1;
         for (int y = h - 60; y < h; ++y)
-            for (int x = 0; x < w / 2; ++x)
+            for (int x = 0; x < end; ++x)
                 if (isSliderFill(px(x, y))) best = std::max(best, x);
         return best;
     }

@@ -113,14 +113,16 @@ TEST_F(MatchScreenLayoutTest, EveryWindowShowsEveryControlOnScreenApartAndBigEno
         SCOPED_TRACE(win.name());
         openMatch(win);
         const std::vector<Area> all = controls();
-        int fire = 0, slider = 0, icons = 0;
+        int fire = 0, slider = 0, spin = 0, icons = 0;
         for (const Area& a : all) {
             fire += a.name == "fire button";
             slider += a.name == "power slider";
+            spin += a.name == "spin control";
             icons += a.icon;
         }
         ASSERT_EQ(fire, 1);
         ASSERT_EQ(slider, 1);
+        ASSERT_EQ(spin, 1) << "the person aims: the spin control shows";
         ASSERT_EQ(icons, 15);
         layout_test::expectInsideAndApart(all);
         layout_test::expectBigEnough(all);

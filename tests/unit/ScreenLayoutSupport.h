@@ -2,6 +2,7 @@
 // Shared checks of the screen layout tests: the windows we ship for, and what
 // every screen must satisfy in each of them (controls inside the window and
 // apart, targets and text big enough, text inside the window and its box).
+#include "cue/SpinControl.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
@@ -58,9 +59,16 @@ struct Area {
     }
 };
 
-/// The live touch and standard-UI buttons of the scene, as their zones are now.
+/// The live touch and standard-UI buttons of the scene, as their zones are
+/// now, and the spin control while it shows.
 inline std::vector<Area> sceneControls(eng::Engine& engine) {
     std::vector<Area> out;
+    for (Baizen::SpinControl* s : engine.findObjectsOfType<Baizen::SpinControl>()) {
+        if (!s->shown()) continue;
+        Area a{"spin control"};
+        s->face->screenRect(a.x, a.y, a.w, a.h);
+        out.push_back(a);
+    }
     for (Baizen::TouchButton2* b : engine.findObjectsOfType<Baizen::TouchButton2>()) {
         Baizen::TouchButton2::Rect z = b->getTouchZone();
         out.push_back({b->gameObject()->name(), z.x, z.y, z.width, z.height});

@@ -1,0 +1,188 @@
+#include "cue/CueBallPath.h"
+
+#include "cue/PoolCue.h"
+#include "cue/SpinControl.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/PoolPhysics.h"
+#include "engine/PoolTableShape.h"
+#include "engine/Rigidbody.h"
+#include "engine/Settings.h"
+#include "table/WhiteBall.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Baizen {
+namespace {
+// Before the first contact the model is run in long strides (only its
+// events matter); after it in short ones, each a point of the drawn path.
+constexpr double kSearchStride = 0.25, kPathStride = 1.0 / 60.0;
+// A shot that has met nothing by then never will: the cue ball has stopped.
+constexpr double kSearchTime = 30.0, kPathTime = 10.0;
+
+// The table's own frame, as the pool model sees it: that of the table shape
+// on the cue ball's table (the world's frame when there is none).
+struct Frame {
+    glm::dvec3 origin{0.0};
+    glm::dquat rotation{1, 0, 0, 0};
+    glm::dvec3 toTable(const glm::vec3& p) const { return glm::inverse(rotation) * (glm::dvec3(p) - origin); }
+    glm::dvec3 dirToTable(const glm::vec3& d) const { return glm::inverse(rotation) * glm::dvec3(d); }
+    glm::vec3 toWorld(const glm::dvec3& p) const { return glm::vec3(origin + rotation * p); }
+};
+
+Frame frameOf(const eng::GameObject* ball) {
+    for (const eng::GameObject* o = ball; o; o = o->parent())
+        if (auto* shape = o->getComponent<eng::PoolTableShape>())
+            return {glm::dvec3(shape->gameObject()->position()), glm::dquat(shape->gameObject()->rotation())};
+    return {};
+}
+
+bool touches(const eng::pool::Event& e, int ball) {
+    using K = eng::pool::Event::Kind;
+    if (e.kind == K::BallBall) return e.ball == ball || e.other == ball;
+    return e.kind == K::BallCushion && e.ball == ball;
+}
+
+// Where ball i is at world time t, from a copy taken no later than t.
+glm::dvec3 positionAt(eng::pool::World w, int i, double t) {
+    if (t > w.time()) w.advance(t - w.time());
+    return w.ball(i).position;
+}
+
+// The path from the first contact on: the contact's centre, points along the
+// way, and the end at the next contact, a pocket, rest or `reach` of travel.
+std::vector<glm::dvec3> pathAfterFirstContact(eng::pool::World& w, int i, double reach) {
+    std::vector<glm::dvec3> path;
+    std::vector<eng::pool::Event> events;
+    const double start = w.time();
+    bool contact = false;
+    double travelled = 0;
+    auto add = [&](const glm::dvec3& p) {
+        if (!path.empty()) {
+            const double step = glm::length(p - path.back());
+            if (travelled + step >= reach) {
+                path.push_back(path.back() + (p - path.back()) * ((reach - travelled) / step));
+                travelled = reach;
+                return;
+            }
+            travelled += step;
+        }
+        path.push_back(p);
+    };
+    for (;;) {
+        const eng::pool::World before = w;
+        const double limit = contact ? kPathTime : kSearchTime;
+        if (w.time() - start > limit) break;
+        events.clear();
+        w.advance(contact ? kPathStride : kSearchStride, &events);
+        for (const eng::pool::Event& e : events) {
+            using K = eng::pool::Event::Kind;
+            if (e.kind == K::BallPocket && e.ball == i) {
+                if (contact) add(e.point);
+                return contact ? path : std::vector<glm::dvec3>{};
+            }
+            if (!touches(e, i)) continue;
+            const glm::dvec3 at = positionAt(before, i, e.time);
+            if (contact) {
+                add(at);
+                return path;
+            }
+            contact = true;
+            path.push_back(at);
+        }
+        if (!contact) {
+            if (!w.ball(i).translating()) return {};
+            continue;
+        }
+        add(w.ball(i).position);
+        if (travelled >= reach || !w.ball(i).translating()) break;
+    }
+    return path;
+}
+} // namespace
+
+void CueBallPath::lateUpdate() {
+    PoolCue* cue = gameObject()->getComponent<PoolCue>();
+    if (!wanted(cue)) {
+        // Whatever happens until the next aim (a shot, a new rack, a turn
+        // change) may move the balls: the next aim starts afresh.
+        m_valid = false;
+        if (eng::LineRenderer* l = line.get(); l && l->gameObject()->activeSelf())
+            l->gameObject()->setActive(false);
+        return;
+    }
+    WhiteBall* wb = cue->whiteBall();
+    const Aim aim{wb->gameObject()->poseVersion(), cue->powerScalar(), cue->tipOffset()};
+    if (!m_valid || !(aim == m_aim)) {
+        m_aim = aim;
+        recompute();
+        m_valid = true;
+        draw();
+    }
+}
+
+// --- the option ---
+
+bool CueBallPath::enabled() {
+    return eng::Settings::getInt(kOptionKey, 1, 0, 1) != 0;
+}
+
+void CueBallPath::setEnabled(bool on) {
+    eng::Settings::setInt(kOptionKey, on ? 1 : 0);
+}
+
+// --- the path ---
+
+void CueBallPath::recompute() {
+    m_path.clear();
+    PoolCue* cue = gameObject()->getComponent<PoolCue>();
+    WhiteBall* wb = cue ? cue->whiteBall() : nullptr;
+    eng::SphereCollider* col = wb ? wb->sphereCollider.get() : nullptr;
+    auto* physics = dynamic_cast<eng::PoolPhysics*>(&eng::engine().physics().backend());
+    eng::Rigidbody* rb = wb ? wb->gameObject()->getComponent<eng::Rigidbody>() : nullptr;
+    if (!col || !physics || !rb) return;
+    const int i = physics->ballOf(*col);
+    if (i < 0) return;
+
+    // The shot as the cue will play it: every ball let go where it lies, the
+    // impulse through the centre, then the spin of the tip's offset.
+    eng::pool::World w = physics->world();
+    for (int j = 0; j < w.ballCount(); ++j)
+        if (w.isFixed(j)) w.setFixed(j, false);
+    const Frame frame = frameOf(wb->gameObject());
+    const glm::vec3 f = glm::normalize(wb->gameObject()->forward());
+    const glm::vec3 impulse = f * cue->powerScalar() * cue->power;
+    eng::pool::BallState s = w.ball(i);
+    if (!s.onTable()) return;
+    const glm::dvec3 v = frame.dirToTable(impulse) / double(rb->mass);
+    s.velocity += glm::dvec3(v.x, 0.0, v.z);
+    if (cue->tipOffset() != glm::vec2(0.0f))
+        s.angularVelocity =
+            frame.dirToTable(WhiteBall::strikeSpin(impulse, cue->tipOffset(), wb->getRadius(), rb->mass));
+    w.setBallState(i, s);
+
+    const double height = frame.toTable(wb->gameObject()->position()).y;
+    for (glm::dvec3 p : pathAfterFirstContact(w, i, reachLength)) {
+        p.y = height;
+        m_path.push_back(frame.toWorld(p));
+    }
+}
+
+bool CueBallPath::wanted(const PoolCue* cue) const {
+    if (!cue || !cue->whiteBall() || !enabled() || !SpinControl::personAiming(cue)) return false;
+    // The lines show with the stick, which the aim brings back after a shot.
+    return cue->poolCueGO && cue->poolCueGO->activeInHierarchy();
+}
+
+void CueBallPath::draw() {
+    eng::LineRenderer* l = line.get();
+    if (!l) return;
+    const bool show = m_path.size() >= 2;
+    l->gameObject()->setActive(show);
+    if (!show) return;
+    l->setPositionCount(int(m_path.size()));
+    for (size_t k = 0; k < m_path.size(); ++k)
+        l->setPosition(int(k), m_path[k]);
+}
+
+} // namespace Baizen
