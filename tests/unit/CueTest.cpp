@@ -134,6 +134,36 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutShotTest, ::testing::ValuesIn([] {
                              return cases;
                          }()));
 
+// The computer turns the cue ball after the cue's last aim update and fires
+// at once: the target handed to the cue ball must be that of the aim it fires
+// along, or the contact steers the struck ball back onto the old line.
+TEST_F(CueTest, AShotFiredAfterATurnWithoutAnAimUpdateGoesWhereTheNewAimSends) {
+    setUpTable("8Ball");
+    keepOnly({3});
+    float R = TableGeometry::ballRadius;
+    place(wb->gameObject(), 0, -0.3f);
+    place(ball(3)->gameObject(), 0, 0.2f);
+    aim(0); // a full hit: the old target is straight ahead
+    // Turned half a degree with no aim update: a cut of a few degrees, within
+    // the turn the guided contact would make to the old target.
+    wb->gameObject()->setRotation(glm::angleAxis(glm::radians(0.5f), glm::vec3(0, 1, 0)));
+    glm::vec3 c = ball(3)->gameObject()->position();
+    // Where the fired aim meets the ball: the line of centres at contact.
+    const glm::vec3 from = wb->gameObject()->position(), f = glm::normalize(wb->gameObject()->forward());
+    const float along = glm::dot(c - from, f), side = glm::length(c - from - along * f);
+    const glm::vec3 atContact = from + f * (along - std::sqrt(4 * R * R - side * side));
+    const float expected = headingDegrees(c - atContact);
+    ASSERT_LT(expected, -3.0f);
+    cue->setPowerScalar(0.3f);
+    cue->fireBallRPC();
+    PoolBall* b = ball(3);
+    ASSERT_TRUE(
+        engine->runUntil([&] { return glm::distance(b->gameObject()->position(), c) > 0.01f; }, 3.0f));
+    // Passing right of the ball, the cue ball sends it off to the left.
+    EXPECT_NEAR(headingDegrees(b->rigidbody()->velocity()), expected, 0.5f)
+        << "along the line of centres of the aim fired, not the old straight-ahead target";
+}
+
 TEST_F(CueTest, AimingIntoAPocketMouthDropsTheOldTargetAndRunsTheLineToTheTableEdge) {
     setUpTable("8Ball");
     keepOnly({3});
