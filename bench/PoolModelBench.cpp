@@ -2,6 +2,7 @@
 // sweep, and an audit of 10,000 hard shots for overlaps and energy gains.
 #include "engine/pool/Racks.h"
 #include "engine/pool/World.h"
+#include "tests/unit/PoolTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace eng::pool;
+using pooltest::scatteredShot;
 
 namespace {
 
@@ -43,29 +45,11 @@ void BM_PoolModelBreakToRest(benchmark::State& state, bool nineBall) {
 BENCHMARK_CAPTURE(BM_PoolModelBreakToRest, eightBall, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PoolModelBreakToRest, nineBall, true)->Unit(benchmark::kMillisecond);
 
-// 16 balls scattered at random, ball 0 struck hard in a random direction with random tip offsets.
-World randomShot(std::mt19937_64& rng) {
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    World w;
-    const Table& t = w.table();
-    const double r = t.ballRadius;
-    while (w.ballCount() < 16) {
-        const glm::dvec3 p{u(rng) * (t.halfWidth - r - 1e-3), r, u(rng) * (t.halfLength - r - 1e-3)};
-        bool clear = true;
-        for (int i = 0; i < w.ballCount() && clear; ++i)
-            clear = glm::length(w.ball(i).position - p) > 2.0 * r + 1e-4;
-        if (clear) w.addBall(p);
-    }
-    const double a = 3.14159265358979 * u(rng);
-    w.strike(0, {std::sin(a), 0.0, std::cos(a)}, 12.0 + 8.0 * u(rng), u(rng), u(rng));
-    return w;
-}
-
 void BM_PoolModelRandomShots(benchmark::State& state) {
     std::mt19937_64 rng(7);
     std::vector<World> shots;
     for (int i = 0; i < 64; ++i)
-        shots.push_back(randomShot(rng));
+        shots.push_back(scatteredShot(rng, 12.0, 8.0));
     std::size_t next = 0;
     for (auto _ : state) {
         World w = shots[next++ % shots.size()];
@@ -94,7 +78,7 @@ void BM_PoolModelTenThousandShotAudit(benchmark::State& state) {
         double worst = 1.0;
         long events = 0, overlaps = 0, gains = 0;
         for (int shot = 0; shot < 10000; ++shot) {
-            World w = randomShot(rng);
+            World w = scatteredShot(rng, 12.0, 8.0);
             double energy = w.kineticEnergy();
             while (!w.allAtRest() && w.time() < 600.0) {
                 std::vector<Event> log;

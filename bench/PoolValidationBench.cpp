@@ -4,6 +4,7 @@
 #include "engine/pool/Impulses.h"
 #include "engine/pool/Racks.h"
 #include "engine/pool/World.h"
+#include "tests/unit/PoolTestSupport.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -17,23 +18,14 @@
 #include <vector>
 
 using namespace eng::pool;
+using namespace pooltest;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Params kParams;
-const double kR = Table::standardNineFoot().ballRadius;
 const double kMuS = kParams.slidingFriction;
 const double kMuR = kParams.rollingFriction;
-const double kG = kParams.gravity;
 const double kE = kParams.ballRestitution;
-
-double degrees(double rad) {
-    return rad * 180.0 / kPi;
-}
-double radians(double deg) {
-    return deg * kPi / 180.0;
-}
 
 template <typename... Args> std::string format(const char* pattern, Args... args) {
     char text[256];
@@ -60,54 +52,6 @@ void addRow(const std::string& name, std::function<Figure()> run) {
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-}
-
-// A bed with no cushions or pockets, for the cloth and ball-ball laws alone.
-World openWorld(const Params& params = {}) {
-    Table t;
-    t.halfWidth = 100.0;
-    t.halfLength = 100.0;
-    return World(t, params);
-}
-
-BallState rolling(const glm::dvec3& pos, const glm::dvec3& vel) {
-    BallState s;
-    s.position = pos;
-    s.velocity = vel;
-    s.angularVelocity = {vel.z / kR, 0.0, -vel.x / kR};
-    return s;
-}
-
-BallState sliding(const glm::dvec3& pos, const glm::dvec3& vel) {
-    BallState s;
-    s.position = pos;
-    s.velocity = vel;
-    return s;
-}
-
-// Heading of a horizontal velocity in degrees, from +z toward +x.
-double heading(const glm::dvec3& v) {
-    return degrees(std::atan2(v.x, v.z));
-}
-
-double travelled(const BallState& from, const BallState& to) {
-    return std::hypot(to.position.x - from.position.x, to.position.z - from.position.z);
-}
-
-// Advances event by event until one of the kind (for the ball, if given) is resolved and returns it; the
-// world is left just after it (time < 0: none before rest).
-Event stepToEvent(World& w, Event::Kind kind, int ball = -1) {
-    for (int guard = 0; guard < 100000; ++guard) {
-        const double next = w.nextEventTime();
-        if (!std::isfinite(next)) break;
-        std::vector<Event> events;
-        w.advance(std::max(next - w.time(), 1e-15), &events);
-        for (const Event& e : events)
-            if (e.kind == kind && (ball < 0 || e.ball == ball || e.other == ball)) return e;
-    }
-    Event none;
-    none.time = -1.0;
-    return none;
 }
 
 // ---- Cloth: slide to roll and roll-out ----
@@ -376,25 +320,6 @@ void bedRow() {
     });
 }
 
-// 16 balls scattered at random, ball 0 struck at the cue's full power (10 m/s) in a random direction
-// with random tip offsets.
-World randomShot(std::mt19937_64& rng) {
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    World w;
-    const Table& t = w.table();
-    const double r = t.ballRadius;
-    while (w.ballCount() < 16) {
-        const glm::dvec3 p{u(rng) * (t.halfWidth - r - 1e-3), r, u(rng) * (t.halfLength - r - 1e-3)};
-        bool clear = true;
-        for (int i = 0; i < w.ballCount() && clear; ++i)
-            clear = glm::length(w.ball(i).position - p) > 2.0 * r + 1e-4;
-        if (clear) w.addBall(p);
-    }
-    const double a = kPi * u(rng);
-    w.strike(0, {std::sin(a), 0.0, std::cos(a)}, 10.0, u(rng), u(rng));
-    return w;
-}
-
 // Closest approach of two centres moving on their paths over [0, horizon], within which neither changes
 // its law: the relative centre is r = A t^2 + B t + C, and |r|^2 is least at an end or where
 // r . r' = 0, a cubic whose turning points split the interval into pieces where it is monotone.
@@ -445,7 +370,7 @@ const Audit& tenThousandShots() {
         Audit a;
         std::mt19937_64 rng(11);
         for (int shot = 0; shot < 10000; ++shot) {
-            World w = randomShot(rng);
+            World w = scatteredShot(rng, 10.0, 0.0); // the cue's full power
             const int n = w.ballCount();
             const double touching = 2.0 * w.table().ballRadius;
             std::vector<bool> escaped(static_cast<std::size_t>(n), false);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <random>
 #include <vector>
 
 namespace pooltest {
@@ -71,6 +72,25 @@ inline Event stepToEvent(World& w, Event::Kind kind, int ball = -1) {
 inline double travelled(const BallState& from, const BallState& to) {
     const glm::dvec3 d = to.position - from.position;
     return std::hypot(d.x, d.z);
+}
+
+// 16 balls scattered at random on the table, ball 0 struck at speed + spread * u (u uniform in
+// [-1, 1]) in a random direction with random tip offsets: the audits' hard shots.
+inline World scatteredShot(std::mt19937_64& rng, double speed, double spread) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    World w;
+    const Table& t = w.table();
+    const double r = t.ballRadius;
+    while (w.ballCount() < 16) {
+        const glm::dvec3 p{u(rng) * (t.halfWidth - r - 1e-3), r, u(rng) * (t.halfLength - r - 1e-3)};
+        bool clear = true;
+        for (int i = 0; i < w.ballCount() && clear; ++i)
+            clear = glm::length(w.ball(i).position - p) > 2.0 * r + 1e-4;
+        if (clear) w.addBall(p);
+    }
+    const double a = kPi * u(rng);
+    w.strike(0, {std::sin(a), 0.0, std::cos(a)}, speed + spread * u(rng), u(rng), u(rng));
+    return w;
 }
 
 } // namespace pooltest
