@@ -13,6 +13,14 @@
 using namespace Baizen;
 
 namespace {
+// The arguments as one line, for the failure messages.
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const auto& a : args)
+        line += a + " ";
+    return line;
+}
+
 struct Refusal {
     std::vector<std::string> args;
     const char* says; ///< part of the one message
@@ -82,9 +90,7 @@ TEST(CommandLine, RefusesNonsenseWithOneMessageAndStatus2) {
     for (const Refusal& c : cases) {
         Options o;
         ParseOutcome r = parseArguments(c.args, o);
-        std::string line;
-        for (auto& a : c.args)
-            line += a + " ";
+        const std::string line = joined(c.args);
         EXPECT_EQ(r.status, 2) << line;
         EXPECT_NE(r.message.find(c.says), std::string::npos) << line << "-> " << r.message;
         EXPECT_EQ(r.message.rfind("baizen: ", 0), 0u) << line << "-> " << r.message;
@@ -158,9 +164,7 @@ TEST(CommandLine, TheScreenToOpenFollowsTheGameWhenNotNamed) {
          }) {
         Options o;
         ParseOutcome r = parseArguments(f.args, o);
-        std::string line;
-        for (auto& a : f.args)
-            line += a + " ";
+        const std::string line = joined(f.args);
         ASSERT_EQ(r.status, -1) << line << "-> " << r.message;
         EXPECT_EQ(ScreenOpener::screenOf(o), f.screen) << line;
         EXPECT_EQ(o.game, f.game) << line;
@@ -208,9 +212,7 @@ TEST(CommandLine, TheDocumentedFormsKeepWorking) {
          }) {
         Options o;
         ParseOutcome r = parseArguments(f.args, o);
-        std::string line;
-        for (auto& a : f.args)
-            line += a + " ";
+        const std::string line = joined(f.args);
         ASSERT_EQ(r.status, -1) << line << "-> " << r.message;
         EXPECT_EQ(o.headless, f.headless) << line;
         EXPECT_EQ(o.game, f.game) << line;
