@@ -74,7 +74,8 @@ bool PositionStore::save(const std::string& name, const Layout& layout, std::str
         error = std::string("cannot write in ") + quotedText(dir, 200) + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = writeAll(fd, layout.toJson() + "\n") && ::fsync(fd) == 0;
+    // mkstemp makes the file private; a position is no secret.
+    bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, layout.toJson() + "\n") && ::fsync(fd) == 0;
     int saved = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), pathOf(name).c_str()) != 0) {

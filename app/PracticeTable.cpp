@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "hud/PoolIcons.h"
 #include "hud/ScreenFit.h"
 #include "hud/ScreenLayout.h"
 #include "hud/TouchButton2.h"
@@ -92,7 +93,7 @@ void PracticeTable::buildControls() {
     m_messageLabel->fontSize = 24;
     m_messageLabel->depth = 40;
     auto* fit = msg->addComponent<ScreenFit>();
-    fit->ref = {0, 0, 0, 40};
+    fit->ref = {-500, -20, 1000, 40};
     fit->refFont = 24;
 }
 
@@ -123,9 +124,13 @@ void PracticeTable::watchForNewTable() {
         // One whole frame after the new table appeared: its balls, referee and
         // players have all started, as for a --layout run.
         if (m_pending && referee && ++m_pendingWait >= 2) {
+            dimIconsOfMissing(*m_pending);
             m_pending->apply();
             m_pending.reset();
-            if (m_setUp) blockShooting(true);
+            if (m_setUp)
+                blockShooting(true);
+            else if (PoolCue* cue = PoolCue::poolCue.get())
+                cue->requestRotateRPC(); // the guide lines follow the balls laid out
         }
         return;
     }
@@ -268,6 +273,7 @@ bool PracticeTable::removePicked() {
         return false;
     }
     say("Ball " + std::to_string(b->ballIndex) + " removed");
+    if (PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>()) icons->enterPocket(b);
     eng::engine().destroy(b->gameObject());
     m_picked.reset();
     return true;
@@ -320,13 +326,21 @@ bool PracticeTable::loadPosition(const std::string& name) {
     std::string error;
     if (!PositionStore::load(name, eng::engine().sceneIndex() == SceneIndex::NineBall, l, error)) {
         // Nothing on the table changes: the position is only laid out once read whole.
-        say(error);
+        say("Not loaded: " + error);
         eng::Log::info("practice: " + error);
         return false;
     }
     putBack(l);
     say("Loaded " + name);
     return true;
+}
+
+void PracticeTable::dimIconsOfMissing(const Layout& layout) {
+    // The rack shows the balls off the table as it shows the pocketed ones.
+    PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>();
+    if (!icons) return;
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
+        if (b->ballType != PoolBall::WHITE && !layout.balls.count(b->ballIndex)) icons->enterPocket(b);
 }
 
 void PracticeTable::say(const std::string& text) {

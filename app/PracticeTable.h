@@ -73,6 +73,7 @@ class PracticeTable : public eng::Component {
     void blockShooting(bool block);
     bool tableAtRest() const;
     void watchForNewTable();
+    void dimIconsOfMissing(const Layout& layout);
 
     std::optional<Layout> m_beforeShot;
     std::optional<Layout> m_pending;

@@ -1,4 +1,5 @@
 // The practice table: try again, set-up drags, and positions saved by name.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 #include "app/LayoutFile.h"
@@ -148,7 +149,7 @@ TEST_F(PracticeTableTest, SetUpDragRefusesOverlapsAndPlacesOffTheCloth) {
     EXPECT_TRUE(practice->inSetUp()) << "a restore keeps the table in set-up";
 }
 
-TEST_F(PracticeTableTest, SavedPositionLoadsBackExactlyAndWithLayoutFlag) {
+TEST_F(PracticeTableTest, SavedPositionLoadsBackExactly) {
     ASSERT_TRUE(practice->setSetUp(true));
     ASSERT_TRUE(practice->moveBall(ball(3), {0.123456f, -0.654321f}));
     practice->pick(ball(7));
@@ -249,4 +250,32 @@ TEST_F(PracticeTableTest, AReaderNeverSeesAHalfWrittenPosition) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(PracticeTableTest, ASavedPositionPlaysWithLayoutAsTheFileItCameFrom) {
+    std::string whyNot;
+    if (ChildProcess::gameBinary(&whyNot).empty()) GTEST_SKIP() << whyNot;
+    // A hand-written layout, read and saved as a practice position: both
+    // files must give the very same match, ball for ball.
+    fs::path hand = dataHome / "hand.json";
+    fs::create_directories(dataHome);
+    std::ofstream(hand) << R"({"cueBall": [0.1, 0.3], "balls": {"8": [0.35, 0.7], "3": [-0.4, -0.9]}})";
+    Layout l;
+    std::string error;
+    ASSERT_TRUE(Layout::load(hand.string(), false, l, error)) << error;
+    ASSERT_TRUE(PositionStore::save("black_drill", l, error)) << error;
+    fs::path saved = dataHome / "baizen/positions/black_drill.json";
+    auto traceOf = [&](const fs::path& layout, const std::string& out) {
+        ChildProcess game({"--headless", "--quiet", "--players", "human", "--shots", "27:0.5", "--layout",
+                           layout.string(), "--max-game-time", "60", "--trace", out});
+        game.wait();
+        EXPECT_TRUE(game.exitedWith(0) || game.exitedWith(1)) << game.describe();
+        EXPECT_EQ(game.err.find("--layout"), std::string::npos) << game.err;
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string fromHand = traceOf(hand, (dataHome / "hand.trace").string());
+    std::string fromSaved = traceOf(saved, (dataHome / "saved.trace").string());
+    EXPECT_FALSE(fromHand.empty());
+    EXPECT_EQ(fromHand, fromSaved);
 }
