@@ -48,10 +48,10 @@ eng::TextLabel* captionOf(TouchButton2* b) {
 }
 
 // Where the pointer's ray meets the plane of the balls' centres.
-std::optional<glm::vec2> pointerOnTable() {
+std::optional<glm::vec2> pointerOnTable(glm::vec2 screen) {
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return std::nullopt;
-    eng::Ray ray = cam->screenPointToRay(glm::vec3(eng::Input::mousePosition(), 0.0f));
+    eng::Ray ray = cam->screenPointToRay(glm::vec3(screen, 0.0f));
     if (std::abs(ray.direction.y) < 1e-6f) return std::nullopt;
     float t = (TableGeometry::ballY - ray.origin.y) / ray.direction.y;
     if (t <= 0) return std::nullopt;
@@ -111,7 +111,8 @@ void PracticeTable::onDisable() {
 
 void PracticeTable::update() {
     watchForNewTable();
-    bool practice = inPractice();
+    // Paused (or over) the match's panel holds the screen: the controls give way.
+    bool practice = inPractice() && eng::Time::timeScale() >= 0.01f;
     showControls(practice);
     if (!practice) return;
     if (m_setUp) dragWithPointer();
@@ -242,10 +243,18 @@ bool PracticeTable::moveBall(PoolBall* ball, glm::vec2 at) {
 }
 
 void PracticeTable::dragWithPointer() {
-    std::optional<glm::vec2> at = pointerOnTable();
+    // The first finger on a touch screen, the mouse elsewhere.
+    bool down = eng::Input::getMouseButtonDown(0), held = eng::Input::getMouseButton(0);
+    glm::vec2 screen = eng::Input::mousePosition();
+    if (eng::Input::touchCount() > 0) {
+        const eng::Touch& t = eng::Input::getTouch(0);
+        down = t.phase == eng::TouchPhase::Began;
+        held = t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled;
+        screen = t.position;
+    }
+    std::optional<glm::vec2> at = pointerOnTable(screen);
     float columnLeft = float(eng::Screen::width()) - kColumnReach * ScreenLayout::panelScale();
-    bool onColumn = eng::Input::mousePosition().x >= columnLeft;
-    if (eng::Input::getMouseButtonDown(0) && at && !onColumn) {
+    if (down && at && screen.x < columnLeft) {
         // The nearest ball within a finger's width of the pointer.
         PoolBall* best = nullptr;
         float bestD = 2.0f * TableGeometry::ballRadius;
@@ -260,7 +269,7 @@ void PracticeTable::dragWithPointer() {
             say(best->ballType == PoolBall::WHITE ? "Cue ball picked"
                                                   : "Ball " + std::to_string(best->ballIndex) + " picked");
     }
-    if (!eng::Input::getMouseButton(0)) m_dragging = false;
+    if (!held) m_dragging = false;
     // A place another ball holds, or off the cloth, is refused: the ball
     // stays where it last stood free.
     if (m_dragging && at) moveBall(m_picked.get(), *at);

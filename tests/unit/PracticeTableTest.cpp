@@ -7,6 +7,9 @@
 #include "app/PracticeTable.h"
 #include "content/Scenes.h"
 #include "content/TableGeometry.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
 #include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
 
@@ -147,6 +150,100 @@ TEST_F(PracticeTableTest, SetUpDragRefusesOverlapsAndPlacesOffTheCloth) {
     awaitPutBack();
     ASSERT_NE(ball(5), nullptr);
     EXPECT_TRUE(practice->inSetUp()) << "a restore keeps the table in set-up";
+}
+
+TEST_F(PracticeTableTest, BallsFollowAMouseOrAFingerAndStopShortOfAnother) {
+    ASSERT_TRUE(practice->setSetUp(true));
+    frames(300); // the camera settles over the whole table
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto screenOf = [&](glm::vec2 p) {
+        return glm::vec2(cam->worldToScreenPoint({p.x, TableGeometry::ballY, p.y}));
+    };
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        auto input = [&](glm::vec2 at, bool down, bool held) {
+            eng::InputFrame f;
+            if (touch) {
+                eng::Touch t;
+                t.phase = down   ? eng::TouchPhase::Began
+                          : held ? eng::TouchPhase::Moved
+                                 : eng::TouchPhase::Ended;
+                t.position = at;
+                f.touches.push_back(t);
+            } else {
+                f.mouseDown = down;
+                f.mouseHeld = held;
+                f.mouseUp = !held;
+                f.mousePosition = at;
+            }
+            engine->setInput(f);
+            frames(1);
+        };
+        // Pressed on the ball, moved in small steps to `to`, let go there.
+        auto drag = [&](PoolBall* b, glm::vec2 to) {
+            glm::vec3 p = b->gameObject()->position();
+            glm::vec2 from{p.x, p.z};
+            input(screenOf(from), true, true);
+            for (int i = 1; i <= 40; ++i)
+                input(screenOf(glm::mix(from, to, i / 40.0f)), false, true);
+            input(screenOf(to), false, false);
+        };
+        PoolBall* b = ball(touch ? 6 : 5);
+        glm::vec2 free{touch ? -0.2f : 0.2f, -0.3f};
+        drag(b, free);
+        EXPECT_EQ(practice->picked(), b);
+        glm::vec3 now = b->gameObject()->position();
+        EXPECT_NEAR(now.x, free.x, 0.002f);
+        EXPECT_NEAR(now.z, free.y, 0.002f);
+        // Dragged on through the cue ball: it stays where it last stood free.
+        glm::vec3 c = white()->gameObject()->position();
+        drag(b, {c.x, c.z});
+        now = b->gameObject()->position();
+        EXPECT_GE(glm::distance(glm::vec2(now.x, now.z), glm::vec2(c.x, c.z)), 2.0f * R);
+        EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(c.x, c.z)), 2.5f * R)
+            << "the ball should have come up to the cue ball on the way";
+        engine->setInput({});
+    }
+}
+
+TEST_F(PracticeTableTest, NoShotGoesOffInSetUpAndSpaceShootsAgainAfterIt) {
+    ASSERT_TRUE(practice->setSetUp(true));
+    auto pressSpaceAndFire = [&] {
+        eng::InputFrame f;
+        f.keyDown[int(eng::Key::Space)] = true;
+        engine->setInput(f);
+        gui.pressNextButton = true;
+        frames(1);
+        engine->setInput({});
+        frames(30);
+    };
+    pressSpaceAndFire();
+    EXPECT_FALSE(white()->isRolling());
+    EXPECT_FALSE(practice->beforeLastShot().has_value());
+    ASSERT_TRUE(practice->setSetUp(false));
+    frames(5);
+    pressSpaceAndFire();
+    EXPECT_TRUE(practice->beforeLastShot().has_value()) << "the shot should have gone off";
+    EXPECT_FALSE(practice->setSetUp(true)) << "set-up waits for the balls to stop";
+}
+
+TEST_F(PracticeTableTest, ControlsShowOnlyInAPracticeMatchThatIsNotPaused) {
+    eng::GameObject* controls = engine->find("PracticeControls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->activeSelf());
+    eng::Time::setTimeScale(0.0f);
+    frames(1);
+    EXPECT_FALSE(controls->activeSelf()) << "paused";
+    eng::Time::setTimeScale(1.0f);
+    eng::Settings::setInt("nomAI", 1);
+    engine->loadSceneNow(SceneIndex::EightBall);
+    frames(2);
+    EXPECT_FALSE(controls->activeSelf()) << "against the computer";
+    eng::Settings::setInt("nomAI", 0);
+    engine->loadSceneNow(SceneIndex::Menu);
+    frames(2);
+    EXPECT_FALSE(controls->activeSelf()) << "in the menu";
 }
 
 TEST_F(PracticeTableTest, SavedPositionLoadsBackExactly) {
