@@ -196,6 +196,38 @@ bool Layout::load(const std::string& path, bool nineBall, Layout& out, std::stri
     return true;
 }
 
+Layout Layout::ofTable() {
+    Layout l;
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
+        glm::vec3 p = b->gameObject()->position();
+        if (b->ballType != PoolBall::WHITE)
+            l.balls[b->ballIndex] = {p.x, p.z};
+        else if (!l.cueBall)
+            l.cueBall = glm::vec2(p.x, p.z);
+    }
+    return l;
+}
+
+std::string Layout::toJson() const {
+    json j = json::object();
+    if (cueBall) j["cueBall"] = {cueBall->x, cueBall->y};
+    json balls = json::object();
+    for (auto& [n, p] : this->balls)
+        balls[std::to_string(n)] = {p.x, p.y};
+    j["balls"] = balls;
+    return j.dump(2);
+}
+
+bool Layout::mayStand(glm::vec2 at, const std::vector<glm::vec2>& others) {
+    float limX = TableGeometry::halfWidth - TableGeometry::ballRadius,
+          limZ = TableGeometry::halfLength - TableGeometry::ballRadius;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > limX || std::abs(at.y) > limZ)
+        return false;
+    for (glm::vec2 o : others)
+        if (glm::distance(at, o) < 2.0f * TableGeometry::ballRadius) return false;
+    return true;
+}
+
 void Layout::apply() const {
     auto place = [](eng::GameObject* o, glm::vec2 p) { o->setPosition({p.x, TableGeometry::ballY, p.y}); };
     for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Baizen {
 
@@ -22,6 +23,13 @@ struct Layout {
     static bool parse(const std::string& text, bool nineBall, Layout& out, std::string& error);
     /// Moves the balls of the current table and removes the unlisted ones.
     void apply() const;
+    /// Where the active balls of the current table lie now.
+    static Layout ofTable();
+    /// The position as parse reads it back exactly (shortest round-trip numbers).
+    std::string toJson() const;
+    /// Whether a ball may stand at `at`: on the surface as parse requires and
+    /// clear of every centre in `others` by two radii.
+    static bool mayStand(glm::vec2 at, const std::vector<glm::vec2>& others);
 };
 
 } // namespace Baizen

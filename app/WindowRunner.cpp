@@ -2,6 +2,7 @@
 
 #include "app/FramePacer.h"
 #include "app/PictureWatch.h"
+#include "app/PracticeTable.h"
 #include "app/QuotedText.h"
 #include "app/ScreenOpener.h"
 #include "app/StopSignal.h"
@@ -170,6 +171,7 @@ int WindowRunner::run() {
 
         eng::Engine engine;
         registerContent(engine, SceneOptions{true});
+        PracticeTable::install();
         eng::RenderFrame frame;
         engine.setRenderFrame(&frame);
         // The loop draws after the frame, once it knows the picture changed.

@@ -111,8 +111,9 @@ WhiteBall* AimCamera::ballAimedByAPerson() const {
     if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return nullptr;
     WhiteBall* wb = referee->whiteBall();
     if (!wb || wb->isRolling() || wb->isDragging()) return nullptr;
+    // A person whose controls are switched off (the practice set-up) is not aiming.
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
-        if (h->myTurn()) return wb;
+        if (h->isActiveAndEnabled() && h->myTurn()) return wb;
     return nullptr;
 }
 
