@@ -13,6 +13,7 @@
 #include "table/PoolBall.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Baizen {
 namespace {
@@ -30,6 +31,27 @@ void shownRenderers(eng::GameObject* go, std::vector<eng::Ref<eng::Component>>& 
     go->getComponentsInChildren<eng::LineRenderer>(lines);
     for (eng::LineRenderer* l : lines)
         if (l->enabled()) out.emplace_back(l);
+}
+bool sameBall(const eng::pool::BallState& a, const eng::pool::BallState& b) {
+    return a.position == b.position && a.velocity == b.velocity && a.angularVelocity == b.angularVelocity &&
+           a.motion == b.motion && a.pocket == b.pocket;
+}
+
+// Every ball in the same state, bit for bit.
+bool sameBalls(const eng::pool::World& a, const eng::pool::World& b) {
+    if (a.ballCount() != b.ballCount()) return false;
+    for (int i = 0; i < a.ballCount(); ++i)
+        if (a.isFixed(i) != b.isFixed(i) || !sameBall(a.ball(i), b.ball(i))) return false;
+    return true;
+}
+
+template <class From, class To> void copyLook(const From& from, To& to) {
+    to.shape = from.shape;
+    to.mesh = from.mesh;
+    to.size = from.size;
+    to.offset = from.offset;
+    to.localRotation = from.localRotation;
+    to.material = from.material;
 }
 } // namespace
 
@@ -49,7 +71,12 @@ void ShotReplay::onDisable() {
 }
 
 void ShotReplay::fixedUpdate() {
-    if (m_struck) record();
+    if (m_struck)
+        record();
+    else if (m_shadow)
+        follow();
+    // The step about to run moves the table on by one fixed step.
+    if (m_shadow) m_shadow->advance(double(eng::Time::fixedDeltaTime()));
 }
 
 void ShotReplay::update() {
@@ -93,6 +120,7 @@ bool ShotReplay::play(float speed) {
     if (!available()) return false;
     m_speed = speed > 0 ? speed : kNormalSpeed;
     m_world = *m_start;
+    m_nextCorrection = 0;
     m_startFrame = eng::Time::frameCount();
     m_restFor = -1;
     showReplayBalls();
@@ -136,6 +164,8 @@ void ShotReplay::record() {
     // ball the game moved (the aim turns the cue ball) is taken over.
     physics->syncTransforms();
     m_start = physics->world();
+    m_shadow = m_start;
+    m_corrections.clear();
     m_recorded.clear();
     const eng::PoolTableShape* shape = eng::engine().findObjectOfType<eng::PoolTableShape>();
     m_origin = shape ? glm::dvec3(shape->gameObject()->position()) : glm::dvec3(0.0);
@@ -145,14 +175,70 @@ void ShotReplay::record() {
         const int i = c ? physics->ballOf(*c) : -1;
         if (i < 0) continue;
         const glm::dvec3 local = glm::inverse(m_rotation) * (glm::dvec3(b->gameObject()->position()) - m_origin);
-        m_recorded.push_back({eng::Ref<PoolBall>(b), i, local.y, b->gameObject()->rotation()});
+        const auto* mesh = b->gameObject()->getComponent<eng::MeshRenderer>();
+        if (!mesh) continue;
+        Recorded r;
+        r.name = b->gameObject()->name();
+        r.number = b->ballIndex;
+        r.parent = b->gameObject()->parent();
+        r.layer = b->gameObject()->layer;
+        r.scale = b->gameObject()->localScale();
+        copyLook(*mesh, r.look);
+        r.modelIndex = i;
+        r.height = local.y;
+        r.rotation = b->gameObject()->rotation();
+        m_recorded.push_back(std::move(r));
     }
+}
+
+void ShotReplay::follow() {
+    eng::PoolPhysics* physics = poolPhysics();
+    if (!physics) {
+        m_shadow.reset();
+        return;
+    }
+    physics->syncTransforms(); // as the step would first, so a game's move is seen now
+    const eng::pool::World& table = physics->world();
+    if (!sameBalls(table, *m_shadow)) {
+        m_corrections.push_back(table);
+        m_shadow = table;
+    }
+    // Once all is at rest the shot is over: what the referee does next is not part of it.
+    if (table.allAtRest()) m_shadow.reset();
 }
 
 void ShotReplay::advance(double dt) {
     if (dt <= 0) return;
-    m_world->advance(dt);
-    placeShown();
+    // In pieces that end on the table's own steps, each followed by the
+    // balls' move, as the table moves its balls after every step.
+    const double step = double(eng::Time::fixedDeltaTime());
+    const double start = m_start->time();
+    const double target = m_world->time() + dt;
+    while (m_world->time() < target) {
+        double boundary = start + (std::floor((m_world->time() - start) / step) + 1.0) * step;
+        if (boundary <= m_world->time()) boundary += step;
+        const double to = std::min(boundary, target);
+        while (m_nextCorrection < m_corrections.size() && m_corrections[m_nextCorrection].time() <= to)
+            takeCorrection(m_corrections[m_nextCorrection++]);
+        if (to > m_world->time()) m_world->advance(to - m_world->time());
+        placeShown(false);
+    }
+    turnShown(dt);
+}
+
+void ShotReplay::takeCorrection(const eng::pool::World& c) {
+    if (c.time() > m_world->time()) {
+        m_world->advance(c.time() - m_world->time());
+        placeShown(false);
+    }
+    const eng::pool::World before = *m_world;
+    *m_world = c;
+    // A ball the game put somewhere else is shown there at once.
+    for (Shown& s : m_shown)
+        if (before.ball(s.modelIndex).position != c.ball(s.modelIndex).position) place(s, true);
+}
+
+void ShotReplay::turnShown(double dt) {
     // Each ball turns by its spin, as the table's own balls do.
     for (Shown& s : m_shown) {
         eng::GameObject* go = s.object.get();
@@ -165,39 +251,34 @@ void ShotReplay::advance(double dt) {
     }
 }
 
-void ShotReplay::placeShown() {
-    for (Shown& s : m_shown) {
-        eng::GameObject* go = s.object.get();
-        if (!go) continue;
-        const eng::pool::BallState b = m_world->ball(s.modelIndex);
-        // A pocketed ball leaves the picture, as it leaves the trace.
-        go->setActive(b.onTable());
-        if (b.onTable()) go->setPosition(toWorld({b.position.x, s.height, b.position.z}));
-    }
+void ShotReplay::placeShown(bool all) {
+    for (Shown& s : m_shown)
+        place(s, all);
+}
+
+void ShotReplay::place(Shown& s, bool always) {
+    eng::GameObject* go = s.object.get();
+    if (!go) return;
+    const eng::pool::BallState b = m_world->ball(s.modelIndex);
+    // A pocketed ball leaves the picture, as it leaves the trace.
+    go->setActive(b.onTable());
+    // Like the table's balls, one that came to rest inside a step stays
+    // where that step found it still moving.
+    if (b.onTable() && (always || b.motion != eng::pool::Motion::Stationary))
+        go->setPosition(toWorld({b.position.x, s.height, b.position.z}));
 }
 
 void ShotReplay::showReplayBalls() {
     m_shown.clear();
     for (const Recorded& r : m_recorded) {
-        PoolBall* ball = r.ball.get();
-        const eng::MeshRenderer* mesh = ball ? ball->gameObject()->getComponent<eng::MeshRenderer>() : nullptr;
-        if (!mesh) continue;
-        eng::GameObject* go = eng::engine().createObject("Replay " + ball->gameObject()->name(),
-                                                         ball->gameObject()->parent());
-        go->layer = ball->gameObject()->layer;
-        go->setLocalScale(ball->gameObject()->localScale());
+        eng::GameObject* go = eng::engine().createObject("Replay " + r.name, r.parent.get());
+        go->layer = r.layer;
+        go->setLocalScale(r.scale);
         go->setRotation(r.rotation);
-        auto* copy = go->addComponent<eng::MeshRenderer>();
-        copy->shape = mesh->shape;
-        copy->mesh = mesh->mesh;
-        copy->size = mesh->size;
-        copy->offset = mesh->offset;
-        copy->localRotation = mesh->localRotation;
-        copy->material = mesh->material;
-        m_shown.push_back({eng::Ref<eng::GameObject>(go), ball->gameObject()->name(), ball->ballIndex, r.modelIndex,
-                           r.height});
+        copyLook(r.look, *go->addComponent<eng::MeshRenderer>());
+        m_shown.push_back({eng::Ref<eng::GameObject>(go), r.name, r.number, r.modelIndex, r.height});
     }
-    placeShown();
+    placeShown(true);
 }
 
 void ShotReplay::hideTable(bool hide) {

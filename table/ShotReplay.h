@@ -6,6 +6,12 @@
 // hidden. The model is deterministic and its trajectories do not depend on
 // how time is cut, so the replay is the shot exactly.
 //
+// The game itself steers a ball now and then during a shot (the aimed
+// object ball is sent at its target, slow balls are stopped at the end).
+// A private copy follows the table step by step until all is at rest, and
+// wherever the table differs from it at a step the table is kept as it is
+// then; the replay takes those up at the same moments.
+//
 // Nothing of the match sees a replay: it raises no hub event, and the match
 // is paused (time scale 0) while it plays, so no routine, turn clock or
 // computer's thinking moves on, and no physics step runs; play resumes where
@@ -15,6 +21,7 @@
 // out), until the next strike, while the match is neither over nor paused.
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Renderers.h"
 #include "engine/pool/World.h"
 #include "table/BallSample.h"
 
@@ -22,12 +29,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace eng {
-class GameObject;
-class Renderer;
-class MeshRenderer;
-} // namespace eng
 
 namespace Baizen {
 
@@ -41,8 +42,23 @@ class ShotReplay : public eng::Component {
 
   private:
     // A real ball as it stood at the strike.
+    // A ball's mesh, as its MeshRenderer draws it.
+    struct Look {
+        eng::MeshShape shape = eng::MeshShape::Sphere;
+        std::string mesh;
+        glm::vec3 size{1.0f}, offset{0.0f};
+        glm::quat localRotation{1, 0, 0, 0};
+        eng::Material material;
+    };
+    // A real ball as it stood at the strike, and its look: a ball the shot
+    // pockets is gone from the scene by the time the replay shows it.
     struct Recorded {
-        eng::Ref<PoolBall> ball;
+        std::string name;
+        int number = 0;
+        eng::Ref<eng::GameObject> parent; ///< the table it lay on
+        int layer = 0;
+        glm::vec3 scale{1.0f};
+        Look look;
         int modelIndex = -1;
         double height = 0; ///< its centre's height in the table's frame
         glm::quat rotation{1, 0, 0, 0};
@@ -56,6 +72,8 @@ class ShotReplay : public eng::Component {
         double height = 0;
     };
     std::optional<eng::pool::World> m_start;
+    std::optional<eng::pool::World> m_shadow;     ///< the copy that follows the shot
+    std::vector<eng::pool::World> m_corrections; ///< the table where the game steered it
     std::vector<Recorded> m_recorded;
     bool m_struck = false; ///< a strike waits for its first physics step
     bool m_judged = false;
@@ -65,6 +83,7 @@ class ShotReplay : public eng::Component {
 
     // While playing.
     std::optional<eng::pool::World> m_world;
+    std::size_t m_nextCorrection = 0;
     std::vector<Shown> m_shown;
     std::vector<eng::Ref<eng::Component>> m_hidden;
     float m_speed = kNormalSpeed;
@@ -102,8 +121,12 @@ class ShotReplay : public eng::Component {
 
   private:
     void record();
+    void follow();
     void advance(double dt);
-    void placeShown();
+    void takeCorrection(const eng::pool::World& c);
+    void turnShown(double dt);
+    void placeShown(bool all);
+    void place(Shown& s, bool always);
     void showReplayBalls();
     void hideTable(bool hide);
     glm::vec3 toWorld(const glm::dvec3& p) const;
