@@ -70,6 +70,12 @@ void ShotReplay::onDisable() {
     BaseGameManager::onGameOver.remove<&ShotReplay::onGameOver>(this);
 }
 
+void ShotReplay::onDestroy() {
+    // The scene is going: nothing to give back but the count.
+    if (playing()) --s_playing;
+    m_world.reset();
+}
+
 void ShotReplay::fixedUpdate() {
     if (m_struck)
         record();
@@ -127,6 +133,7 @@ bool ShotReplay::play(float speed) {
     hideTable(true);
     m_savedTimeScale = eng::Time::timeScale();
     eng::Time::setTimeScale(0.0f);
+    ++s_playing;
     return true;
 }
 
@@ -137,6 +144,7 @@ void ShotReplay::stop() {
     m_shown.clear();
     hideTable(false);
     m_world.reset();
+    --s_playing;
     // A pause the player asked for meanwhile stays; otherwise play resumes.
     if (eng::Time::timeScale() == 0.0f) eng::Time::setTimeScale(m_savedTimeScale);
 }

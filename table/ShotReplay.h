@@ -90,11 +90,13 @@ class ShotReplay : public eng::Component {
     float m_savedTimeScale = 1.0f;
     long long m_startFrame = -1;
     double m_restFor = -1; ///< real seconds since the replay came to rest; < 0 while moving
+    static inline int s_playing = 0;
 
   public:
     // --- engine steps ---
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void fixedUpdate() override;
     void update() override;
 
@@ -107,6 +109,9 @@ class ShotReplay : public eng::Component {
     /// A shot has been recorded and judged, and the match can stop for it.
     bool available() const;
     bool playing() const { return m_world.has_value(); }
+    /// True while any replay plays: the match's time stands still for it,
+    /// which is no pause of the player's.
+    static bool anyPlaying() { return s_playing > 0; }
     /// Starts the replay at `speed` times real time; false when none is available.
     bool play(float speed);
     /// Ends a replay now and gives the table back (nothing when none plays).

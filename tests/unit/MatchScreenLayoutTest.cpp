@@ -235,12 +235,24 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     const Baizen::PoolBall* cueBall = engine->findObjectOfType<Baizen::WhiteBall>();
     EXPECT_FALSE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
     EXPECT_NE(engine->find("Replay WhiteBall"), nullptr);
-    // A quarter-speed replay of a break is far from over after a second.
+    // A quarter-speed replay of a break is far from over after a second;
+    // the match's time stands still for it, which opens no pause panel.
     frames(60);
     EXPECT_TRUE(replay->playing());
+    EXPECT_FALSE(shown("PausePanelUi"));
     tap("Replay");
     EXPECT_FALSE(replay->playing());
     EXPECT_TRUE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_EQ(caption("Replay"), "Replay");
+    // Escape ends a replay too, and opens no pause.
+    tap("Replay");
+    ASSERT_TRUE(replay->playing());
+    eng::InputFrame escape;
+    escape.keyDown[int(eng::Key::Escape)] = true;
+    engine->setInput(escape);
+    frames(2);
+    EXPECT_FALSE(replay->playing());
+    EXPECT_FALSE(shown("PausePanelUi"));
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
