@@ -191,8 +191,8 @@ void checkScripted(Checker& c, const Options& o) {
         if (o.game.empty())
             c.error = std::string(name) + " needs --game in a window (the match it scripts)";
         else if (!o.screen.empty() && o.screen != "match")
-            c.error = std::string(name) + " scripts the match from its first turn and does not go with --screen " +
-                      o.screen;
+            c.error = std::string(name) +
+                      " scripts the match from its first turn and does not go with --screen " + o.screen;
     }
 }
 

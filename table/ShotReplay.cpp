@@ -156,9 +156,11 @@ std::vector<BallSample> ShotReplay::samples() const {
         const eng::pool::BallState b = m_world->ball(s.modelIndex);
         eng::GameObject* go = s.object.get();
         if (!b.onTable() || !go) continue;
-        out.push_back({s.name, s.number, go->position(), dirToWorld(b.velocity), dirToWorld(b.angularVelocity)});
+        out.push_back(
+            {s.name, s.number, go->position(), dirToWorld(b.velocity), dirToWorld(b.angularVelocity)});
     }
-    std::sort(out.begin(), out.end(), [](const BallSample& a, const BallSample& b) { return a.index < b.index; });
+    std::sort(out.begin(), out.end(),
+              [](const BallSample& a, const BallSample& b) { return a.index < b.index; });
     return out;
 }
 
@@ -182,7 +184,8 @@ void ShotReplay::record() {
         const auto* c = b->gameObject()->getComponent<eng::SphereCollider>();
         const int i = c ? physics->ballOf(*c) : -1;
         if (i < 0) continue;
-        const glm::dvec3 local = glm::inverse(m_rotation) * (glm::dvec3(b->gameObject()->position()) - m_origin);
+        const glm::dvec3 local =
+            glm::inverse(m_rotation) * (glm::dvec3(b->gameObject()->position()) - m_origin);
         const auto* mesh = b->gameObject()->getComponent<eng::MeshRenderer>();
         if (!mesh) continue;
         Recorded r;

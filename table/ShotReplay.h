@@ -72,7 +72,7 @@ class ShotReplay : public eng::Component {
         double height = 0;
     };
     std::optional<eng::pool::World> m_start;
-    std::optional<eng::pool::World> m_shadow;     ///< the copy that follows the shot
+    std::optional<eng::pool::World> m_shadow;    ///< the copy that follows the shot
     std::vector<eng::pool::World> m_corrections; ///< the table where the game steered it
     std::vector<Recorded> m_recorded;
     bool m_struck = false; ///< a strike waits for its first physics step

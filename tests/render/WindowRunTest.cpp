@@ -79,19 +79,21 @@ TEST_F(WindowRun, AScriptedMatchInAWindowLogsWhatTheHeadlessRunLogsAndReplaysCha
     // within the frames below, replay included.
     const std::string layout = dir + "/layout.json";
     std::ofstream(layout) << R"({"cueBall": [0, 0.0], "balls": {"1": [0.0, 0.3], "2": [0.3, 0.5]}})";
-    const std::vector<std::string> match{"--game",   "8ball",  "--players", "human,human", "--layout",
-                                         layout,     "--shots", "0:0.2/0.3:-0.4", "--seed", "5"};
+    const std::vector<std::string> match{"--game", "8ball",   "--players",      "human,human", "--layout",
+                                         layout,   "--shots", "0:0.2/0.3:-0.4", "--seed",      "5"};
     auto with = [&](std::vector<std::string> more, const std::string& name) {
         std::vector<std::string> args = match;
-        args.insert(args.end(), {"--events", dir + "/" + name + ".events", "--trace", dir + "/" + name + ".trace"});
+        args.insert(args.end(),
+                    {"--events", dir + "/" + name + ".events", "--trace", dir + "/" + name + ".trace"});
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
     ChildProcess headless(with({"--headless"}, "headless"));
     headless.wait();
     ASSERT_TRUE(headless.exitedWith(1)) << headless.describe(); // it stops when the shots run out
-    const std::vector<std::string> window{"--settings", dir + "/settings.json", "--width", "160", "--height",
-                                          "120", "--screenshot", dir + "/end.png", "--frames", "720"};
+    const std::vector<std::string> window{
+        "--settings", dir + "/settings.json", "--width",        "160",      "--height",
+        "120",        "--screenshot",         dir + "/end.png", "--frames", "720"};
     ChildProcess plain(with(window, "plain"), offscreen);
     plain.wait();
     if (plain.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << plain.err;

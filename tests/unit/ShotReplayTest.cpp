@@ -227,7 +227,8 @@ class ScriptedReplay : public ::testing::Test {
         o.headless = true;
         o.game = "8ball";
         o.playerList = {"human", "human"};
-        o.shots = {ScriptedShot{0, 1}, ScriptedShot{170, 0.6f, false, 0, 0, -0.5f, 0.5f}, ScriptedShot{20, 0.4f}};
+        o.shots = {ScriptedShot{0, 1}, ScriptedShot{170, 0.6f, false, 0, 0, -0.5f, 0.5f},
+                   ScriptedShot{20, 0.4f}};
         o.replay = replay;
         o.maxGameTime = 120;
         const std::string events = tempPath(), trace = tempPath();
