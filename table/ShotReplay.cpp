@@ -1,5 +1,6 @@
 #include "table/ShotReplay.h"
 
+#include "audio/AudioHelper.h"
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
 #include "engine/Collider.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace Baizen {
 namespace {
@@ -126,11 +128,13 @@ bool ShotReplay::play(float speed) {
     if (!available()) return false;
     m_speed = speed > 0 ? speed : kNormalSpeed;
     m_world = *m_start;
+    m_events.clear();
     m_nextCorrection = 0;
     m_startFrame = eng::Time::frameCount();
     m_restFor = -1;
     showReplayBalls();
     hideTable(true);
+    if (AudioHelper* audio = eng::engine().findObjectOfType<AudioHelper>()) audio->onFireBall();
     m_savedTimeScale = eng::Time::timeScale();
     eng::Time::setTimeScale(0.0f);
     ++s_playing;
@@ -231,15 +235,42 @@ void ShotReplay::advance(double dt) {
         const double to = std::min(boundary, target);
         while (m_nextCorrection < m_corrections.size() && m_corrections[m_nextCorrection].time() <= to)
             takeCorrection(m_corrections[m_nextCorrection++]);
-        if (to > m_world->time()) m_world->advance(to - m_world->time());
+        if (to > m_world->time()) m_world->advance(to - m_world->time(), &m_events);
         placeShown(false);
+        sound();
     }
     turnShown(dt);
 }
 
+void ShotReplay::sound() {
+    // The replay's own clicks and knocks, through the table's sound effects
+    // but not the hub, so the match hears none of them; like the table's
+    // contact reports, one a pair in a step.
+    AudioHelper* audio = eng::engine().findObjectOfType<AudioHelper>();
+    std::vector<std::tuple<int, int, int, int>> heard; // kind, the two balls, the cushion
+    for (const eng::pool::Event& e : m_events) {
+        if (!audio) break;
+        const std::tuple<int, int, int, int> what{int(e.kind), std::min(e.ball, e.other),
+                                                  std::max(e.ball, e.other), e.cushion};
+        if (std::find(heard.begin(), heard.end(), what) != heard.end()) continue;
+        heard.push_back(what);
+        const glm::vec3 hit(float(e.speed), 0.0f, 0.0f);
+        using K = eng::pool::Event::Kind;
+        if (e.kind == K::BallBall) {
+            // Each ball of the pair clicks, as each reports the contact on the table.
+            audio->onBallHitBall(hit);
+            audio->onBallHitBall(hit);
+        } else if (e.kind == K::BallCushion)
+            audio->onBallHitWall(hit);
+        else if (e.kind == K::BallPocket)
+            audio->onBallEnterPocket("", nullptr);
+    }
+    m_events.clear();
+}
+
 void ShotReplay::takeCorrection(const eng::pool::World& c) {
     if (c.time() > m_world->time()) {
-        m_world->advance(c.time() - m_world->time());
+        m_world->advance(c.time() - m_world->time(), &m_events);
         placeShown(false);
     }
     const eng::pool::World before = *m_world;

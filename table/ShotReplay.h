@@ -19,6 +19,8 @@
 //
 // A replay is offered once the shot has been judged (the next turn is handed
 // out), until the next strike, while the match is neither over nor paused.
+// Its own ball clicks and cushion knocks play through the table's sound
+// effects, called directly rather than raised on the hub.
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Renderers.h"
@@ -84,6 +86,7 @@ class ShotReplay : public eng::Component {
     // While playing.
     std::optional<eng::pool::World> m_world;
     std::size_t m_nextCorrection = 0;
+    std::vector<eng::pool::Event> m_events; ///< the replay's contacts not yet heard
     std::vector<Shown> m_shown;
     std::vector<eng::Ref<eng::Component>> m_hidden;
     float m_speed = kNormalSpeed;
@@ -130,6 +133,7 @@ class ShotReplay : public eng::Component {
     void advance(double dt);
     void takeCorrection(const eng::pool::World& c);
     void turnShown(double dt);
+    void sound();
     void placeShown(bool all);
     void place(Shown& s, bool always);
     void showReplayBalls();

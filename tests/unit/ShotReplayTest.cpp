@@ -5,6 +5,8 @@
 #include "app/BallTrace.h"
 #include "app/HeadlessRunner.h"
 #include "app/MatchLog.h"
+#include "audio/AudioHelper.h"
+#include "engine/AudioSource.h"
 #include "engine/Renderers.h"
 #include "table/ShotReplay.h"
 
@@ -38,6 +40,20 @@ std::vector<std::string> ballsOfEachLine(const std::string& trace) {
     return out;
 }
 
+eng::ClipPtr clip(const std::string& name) {
+    auto c = std::make_shared<eng::AudioClip>();
+    c->name = name;
+    c->samples.assign(size_t(c->sampleRate / 10), 100);
+    return c;
+}
+
+int played(const eng::HeadlessAudio& audio, const std::string& name) {
+    int n = 0;
+    for (const eng::PlayRecord& p : audio.played)
+        n += p.clip == name;
+    return n;
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -48,6 +64,18 @@ std::string fileText(const std::string& path) {
 
 class ShotReplayTest : public MatchFixture {
   protected:
+    // The table's sound effects, as the screen's scene has them.
+    void addSounds() {
+        engine->beginBuild();
+        eng::GameObject* go = engine->createObject("Sfx");
+        go->addComponent<eng::AudioSource>();
+        auto* h = go->addComponent<AudioHelper>();
+        h->onBallFiredAC = clip("fire");
+        h->onBallHitBallAC = clip("click");
+        h->onBallHitWallAC = clip("knock");
+        h->onBallEnterPocketAC = clip("pocket");
+        engine->endBuild(go);
+    }
     // Everything of the match a replay must leave as it found it.
     struct MatchState {
         int turns = 0;
@@ -108,6 +136,7 @@ class ShotReplayTest : public MatchFixture {
 };
 
 TEST_F(ShotReplayTest, TheReplayIsTheShotAndTheMatchIsAsItWas) {
+    addSounds();
     startMatch(false, 2, 0);
     ASSERT_TRUE(replay());
     EXPECT_FALSE(replay()->available()) << "nothing to replay before the first shot";
@@ -121,8 +150,16 @@ TEST_F(ShotReplayTest, TheReplayIsTheShotAndTheMatchIsAsItWas) {
     const MatchState before = state();
     const std::string eventsBefore = contents(eventsFile);
     ASSERT_TRUE(replay()->available());
+    const int clicks = played(audio, "click"), knocks = played(audio, "knock");
+    audio.played.clear();
 
     replayAndTrace(replay(), ShotReplay::kNormalSpeed, replayTrace);
+    // Its own sounds, about as many as the shot made: those come from the
+    // table's contact reports, at most one a pair and physics step.
+    EXPECT_EQ(played(audio, "fire"), 1);
+    EXPECT_GT(knocks, 0);
+    EXPECT_NEAR(played(audio, "click"), clicks, clicks / 10 + 2);
+    EXPECT_NEAR(played(audio, "knock"), knocks, knocks / 10 + 2);
     const std::vector<std::string> shot = ballsOfEachLine(contents(shotFile));
     const std::vector<std::string> again = ballsOfEachLine(contents(replayFile));
     ASSERT_GT(shot.size(), 60u);
