@@ -240,11 +240,16 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     frames(60);
     EXPECT_TRUE(replay->playing());
     EXPECT_FALSE(shown("PausePanelUi"));
+    // Watched as the shot was: from the view a rolling shot gets, not behind the real cue ball.
+    Baizen::AimCamera* camera = engine->findObjectOfType<Baizen::AimCamera>();
+    EXPECT_FALSE(camera->aiming());
     tap("Replay");
     EXPECT_FALSE(replay->playing());
     EXPECT_TRUE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_EQ(caption("Replay"), "Replay");
+    frames(1);
+    EXPECT_TRUE(camera->aiming());
     // Escape ends a replay too, and opens no pause.
     tap("Replay");
     ASSERT_TRUE(replay->playing());
