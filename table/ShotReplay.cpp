@@ -89,6 +89,13 @@ void ShotReplay::fixedUpdate() {
 
 void ShotReplay::update() {
     if (!playing()) return;
+    if (const float asked = eng::Time::timeScale(); asked != 0.0f) {
+        // A pause control pressed meanwhile toggled the replay's standstill:
+        // the player wants the match paused, so the replay ends into a pause.
+        stop();
+        eng::Time::setTimeScale(asked == 1.0f ? 0.0f : asked);
+        return;
+    }
     // The frame it started in shows the shot's first picture, unmoved.
     if (eng::Time::frameCount() == m_startFrame) return;
     const double dt = double(eng::Time::unscaledDeltaTime());

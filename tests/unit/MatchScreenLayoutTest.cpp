@@ -260,4 +260,11 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     EXPECT_FALSE(replay->playing());
     EXPECT_FALSE(shown("PausePanelUi"));
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    // The pause button during a replay ends it into the pause the player asked for.
+    tap("Replay");
+    ASSERT_TRUE(replay->playing());
+    tap("Pause");
+    EXPECT_FALSE(replay->playing());
+    EXPECT_TRUE(shown("PausePanelUi"));
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
 }
