@@ -27,46 +27,37 @@ bool onTheBed(const glm::vec3& p) {
            std::abs(p.z) <= TableGeometry::halfLength && p.y > 0.0f;
 }
 
-struct Row {
-    const PoolBall* ball;
-    glm::vec3 p, v, w;
-};
-
-std::vector<Row> ballsOnTheTable() {
-    std::vector<Row> rows;
-    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
-        glm::vec3 p = b->gameObject()->position();
-        if (b->pocketed && b->ballType != PoolBall::WHITE) continue;
-        if (!onTheBed(p)) continue;
-        eng::Rigidbody* rb = b->rigidbody();
-        rows.push_back({b, p, rb ? rb->velocity() : glm::vec3(0), rb ? rb->angularVelocity() : glm::vec3(0)});
-    }
-    // The cue ball first, then the object balls by number.
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.ball->ballIndex < b.ball->ballIndex; });
-    return rows;
-}
-
-bool moving(const std::vector<Row>& rows) {
-    for (const Row& r : rows)
+bool moving(const std::vector<BallSample>& rows) {
+    for (const BallSample& r : rows)
         if (r.v != glm::vec3(0) || r.w != glm::vec3(0)) return true;
     return false;
 }
 } // namespace
 
-void BallTrace::frame() {
-    if (!m_file) return;
-    std::vector<Row> rows = ballsOnTheTable();
-    bool now = moving(rows);
-    if (!now && !m_wasMoving) return;
-    m_wasMoving = now;
+std::vector<BallSample> BallTrace::tableBalls() {
+    std::vector<BallSample> rows;
+    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
+        glm::vec3 p = b->gameObject()->position();
+        if (b->pocketed && b->ballType != PoolBall::WHITE) continue;
+        if (!onTheBed(p)) continue;
+        eng::Rigidbody* rb = b->rigidbody();
+        rows.push_back({b->gameObject()->name(), b->ballIndex, p, rb ? rb->velocity() : glm::vec3(0),
+                        rb ? rb->angularVelocity() : glm::vec3(0)});
+    }
+    // The cue ball first, then the object balls by number.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const BallSample& a, const BallSample& b) { return a.index < b.index; });
+    return rows;
+}
+
+std::string BallTrace::line(double t, const std::vector<BallSample>& rows) {
     std::string line = "{\"t\": ";
-    append(line, eng::Time::time());
+    append(line, t);
     line += ", \"balls\": {";
     for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
+        const BallSample& r = rows[i];
         if (i) line += ", ";
-        line += "\"" + r.ball->gameObject()->name() + "\": [";
+        line += "\"" + r.name + "\": [";
         const float values[] = {r.p.x, r.p.z, r.v.x, r.v.z, r.w.x, r.w.y, r.w.z};
         for (size_t k = 0; k < 7; ++k) {
             if (k) line += ", ";
@@ -75,7 +66,24 @@ void BallTrace::frame() {
         line += "]";
     }
     line += "}}\n";
-    write(line);
+    return line;
+}
+
+void BallTrace::frame() {
+    if (!m_file) return;
+    frame(eng::Time::time(), tableBalls());
+}
+
+void BallTrace::frame(double t, const std::vector<BallSample>& balls) {
+    if (!m_file) return;
+    // Off the bed is out of the trace, whoever's balls they are.
+    std::vector<BallSample> rows;
+    for (const BallSample& b : balls)
+        if (onTheBed(b.p)) rows.push_back(b);
+    bool now = moving(rows);
+    if (!now && !m_wasMoving) return;
+    m_wasMoving = now;
+    write(line(t, rows));
 }
 
 void BallTrace::write(const std::string& line) {

@@ -183,6 +183,19 @@ void checkScreen(Checker& c, const Options& o) {
                   "--players human,ai)";
 }
 
+// In a window the scripted match is the one of --game, from its first turn:
+// the other screens play no match or script their own.
+void checkScripted(Checker& c, const Options& o) {
+    for (const char* name : {"--shots", "--layout", "--events", "--trace", "--replay"}) {
+        if (c.failed() || !c.given(name)) continue;
+        if (o.game.empty())
+            c.error = std::string(name) + " needs --game in a window (the match it scripts)";
+        else if (!o.screen.empty() && o.screen != "match")
+            c.error = std::string(name) +
+                      " scripts the match from its first turn and does not go with --screen " + o.screen;
+    }
+}
+
 // Every option is honoured by the run it is given to, or refused: none is
 // dropped without a word.
 void checkCombination(Checker& c, const Options& o, const std::vector<std::string>& all) {
@@ -197,7 +210,7 @@ void checkCombination(Checker& c, const Options& o, const std::vector<std::strin
             {"--width", "--height", "--fullscreen", "--screenshot", "--frames", "--settings", "--screen"},
             "works only in a window (without --headless)");
     } else if (!c.given("--describe-table") && !c.given("--write-icon")) {
-        c.refuse({"--shots", "--layout", "--events", "--trace"}, "works only with --headless for now");
+        checkScripted(c, o);
         c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet"}, "works only with --headless");
         if (!c.failed() && c.given("--frames") && !c.given("--screenshot"))
             c.error = "--frames counts the frames before --screenshot and needs it";
@@ -254,7 +267,8 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
         "Players in spawn order, humans first: human, human,human, human,ai or ai,ai "
         "(stored as nomHumans and nomAI, as the menu does)");
     add("--seed", num.seed, "N",
-        "Seed of the random numbers, 0 to 18446744073709551615 (default 1; the window: the clock); "
+        "Seed of the random numbers, 0 to 18446744073709551615 (default 1; a window without --shots, "
+        "--layout, --events or --trace: the clock); "
         "match k uses seed+k-1");
     add("--matches", num.matches, "N",
         "Headless: matches to play one after another, 1 to 1000000 (default 1)");
@@ -264,17 +278,20 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
         "Headless: seconds of game time after which a match is stopped, 0.001 to 1000000 (default 1800; "
         "exit status 1)");
     add("--shots", shots, "LIST",
-        "Headless: human shots, comma-separated ANGLE:POWER[/TX:TY][@X:Z]. ANGLE in degrees "
+        "Human shots, comma-separated ANGLE:POWER[/TX:TY][@X:Z]. ANGLE in degrees "
         "about the vertical, 0 along the table (+z), positive toward +x; POWER the slider value "
         "0.125..1; /TX:TY the tip's offset right and up on the cue ball's face (1: the largest that "
         "does not miscue); @X:Z places the cue ball by hand first when the rules allow it");
     add("--layout", o.layoutFile, "FILE",
-        "Headless: JSON file {\"cueBall\": [X, Z], \"balls\": {\"1\": [X, Z], ...}} placing balls "
+        "JSON file {\"cueBall\": [X, Z], \"balls\": {\"1\": [X, Z], ...}} placing balls "
         "before the first shot (metres from the table's centre; unlisted balls are left out)");
-    add("--events", o.eventsFile, "FILE", "Headless: write every hub event as one JSON object per line");
+    add("--events", o.eventsFile, "FILE", "Write every hub event of the match as one JSON object per line");
     add("--trace", o.traceFile, "FILE",
-        "Headless: write every ball's position, velocity and spin, one JSON object per frame while any "
+        "Write every ball's position, velocity and spin, one JSON object per frame while any "
         "moves");
+    flag("--replay", o.replay,
+         "Play each scripted shot's replay once, right after the shot, at normal speed (the match's events "
+         "stay the same)");
     add("--describe-table", o.describeTable, "GAME", "Print the table (8ball or 9ball) as JSON and exit")
         ->check(CLI::IsMember({"8ball", "9ball"}));
     add("--write-icon", o.writeIcon, "FILE",
@@ -322,6 +339,8 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     if (!c.failed()) checkShots(shots, c.given("--shots"), o, c.error);
     checkCombination(c, o, names);
     fillDefaults(o);
+    if (!c.failed() && o.replay && o.shots.empty())
+        c.error = "--replay plays the replays of the scripted shots and needs --shots";
     if (!c.failed() && !o.shots.empty() && o.humans() == 0)
         c.error =
             "--shots plays the human players' shots, and the players are all ai (e.g. --players human,ai)";

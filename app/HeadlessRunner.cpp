@@ -3,6 +3,8 @@
 #include "app/BallTrace.h"
 #include "app/LayoutFile.h"
 #include "app/MatchLog.h"
+#include "app/MatchScript.h"
+#include "app/OutputFile.h"
 #include "app/QuotedText.h"
 #include "app/ShotDriver.h"
 #include "app/StopSignal.h"
@@ -82,14 +84,6 @@ std::string plainSeconds(float s) {
     return ec == std::errc() ? std::string(buf, end) + " s" : std::to_string(s) + " s";
 }
 
-void persistentHelpers(const Options& o, MatchLog& log, ShotDriver*& driver) {
-    LevelLoader::createForRun();
-    eng::GameObject* d = eng::engine().createObject("ShotDriver");
-    driver = d->addComponent<ShotDriver>();
-    driver->shots = o.shots;
-    driver->say = [&log](const std::string& s) { log.say(s); };
-    eng::engine().dontDestroyOnLoad(d);
-}
 } // namespace
 
 MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trace) {
@@ -101,18 +95,16 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
     eng::Random::seed(o.seed + std::uint64_t(k));
     eng::Engine engine;
     registerContent(engine);
-    MatchLog log(o.quiet, events);
-    BallTrace motion(trace);
-    ShotDriver* driver = nullptr;
-    persistentHelpers(o, log, driver);
+    MatchScript script(o, events, trace);
+    script.attach();
     engine.frame(o.frameDt);
     int scene = o.nineBall() ? SceneIndex::NineBall : SceneIndex::EightBall;
     BaseGameManager::connect(true, scene, o.humans(), o.computers());
     engine.frame(o.frameDt); // the loader's scene load happens at this frame's end
     engine.frame(o.frameDt); // the table, referee and players start
-    if (layout) layout->apply();
+    script.placeLayout(layout);
     double start = eng::Time::time();
-    eng::Ref<ShotDriver> shots(driver);
+    MatchLog& log = script.log();
     std::set<std::string> off;
     BallWatch watch;
     while (log.result().empty()) {
@@ -127,13 +119,13 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
             out.interrupted = true;
             break;
         }
-        if (shots && shots->outOfShots()) {
+        if (ShotDriver* shots = script.driver(); shots && shots->outOfShots()) {
             out.stopReason = "match stopped: a human is to play and the scripted shots have run out";
             break;
         }
         engine.frame(o.frameDt);
-        motion.frame();
-        if (!motion.error().empty()) {
+        script.afterFrame();
+        if (!script.trace().error().empty()) {
             out.stopReason = "match stopped: the trace could not be written";
             break;
         }
@@ -144,7 +136,7 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
     out.gameTime = eng::Time::time() - start;
     out.ballsOffTable = int(off.size());
     out.eventsError = log.eventsError();
-    out.traceError = motion.error();
+    out.traceError = script.trace().error();
     for (const std::string& name : off)
         std::fprintf(stderr, "warning: %s left the table (seed %llu, %.2f s)\n", name.c_str(),
                      (unsigned long long)(o.seed + std::uint64_t(k)), out.gameTime);
@@ -172,8 +164,8 @@ int HeadlessRunner::run() {
     }
     std::FILE* events = nullptr;
     std::FILE* trace = nullptr;
-    if (!o.eventsFile.empty() && !(events = openOutput(o.eventsFile, "events"))) return 2;
-    if (!o.traceFile.empty() && !(trace = openOutput(o.traceFile, "trace"))) {
+    if (!o.eventsFile.empty() && !(events = OutputFile::open(o.eventsFile, "events"))) return 2;
+    if (!o.traceFile.empty() && !(trace = OutputFile::open(o.traceFile, "trace"))) {
         if (events) std::fclose(events);
         return 2;
     }
@@ -210,31 +202,9 @@ int HeadlessRunner::run() {
         if (m.interrupted || !m.eventsError.empty() || !m.traceError.empty()) break;
     }
     if (o.stats) printStats(all);
-    if (events && !closeOutput(events, "events", o.eventsFile)) status = 1;
-    if (trace && !closeOutput(trace, "the trace", o.traceFile)) status = 1;
+    if (events && !OutputFile::close(events, "events", o.eventsFile)) status = 1;
+    if (trace && !OutputFile::close(trace, "the trace", o.traceFile)) status = 1;
     return status;
-}
-
-std::FILE* HeadlessRunner::openOutput(const std::string& path, const char* what) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        std::cerr << "baizen: cannot write the " << what << " file " << quotedText(path, 200) << ": "
-                  << std::strerror(errno) << "\n";
-    return f;
-}
-
-bool HeadlessRunner::closeOutput(std::FILE* file, const char* what, const std::string& path) {
-    // Buffered lines reach the file only now, so a full disk often shows here first.
-    std::string error;
-    if (std::fflush(file) != 0)
-        error = std::strerror(errno);
-    else if (std::ferror(file))
-        error = "a write failed";
-    if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
-    if (error.empty()) return true;
-    std::cerr << "baizen: could not write " << what << " to " << quotedText(path, 200) << ": " << error
-              << "\n";
-    return false;
 }
 
 void HeadlessRunner::printStats(const std::vector<MatchOutcome>& all) {

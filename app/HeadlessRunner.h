@@ -38,10 +38,6 @@ class HeadlessRunner {
   private:
     /// The --layout file, read on first use; nullptr with the reason when unusable.
     const Layout* loadLayout(std::string& error);
-    /// Opens an output file of the run; nullptr after a message when it cannot.
-    static std::FILE* openOutput(const std::string& path, const char* what);
-    /// Flushes and closes an output file; false with a message when anything failed.
-    static bool closeOutput(std::FILE* file, const char* what, const std::string& path);
 
     const Options& m_options;
     bool m_layoutRead = false;

@@ -32,6 +32,7 @@ struct Options {
     std::string layoutFile;
     std::string eventsFile;
     std::string traceFile; ///< the balls' motion, a JSON line per frame while they move
+    bool replay = false;   ///< each scripted shot's replay is played once, right after it
     std::string describeTable;
     std::string writeIcon; ///< PNG path for the desktop icon; nothing else runs
     bool quiet = false;
@@ -48,6 +49,10 @@ struct Options {
     int humans() const;
     int computers() const;
     bool nineBall() const { return game == "9ball"; }
+    /// The match is scripted or recorded from the command line (shots, layout, events, trace).
+    bool scripted() const {
+        return !shots.empty() || !layoutFile.empty() || !eventsFile.empty() || !traceFile.empty();
+    }
 };
 
 /// Parses "ANGLE:POWER[/TX:TY][@X:Z]"; returns false with a message.

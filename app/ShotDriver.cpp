@@ -8,6 +8,7 @@
 #include "players/HumanPlayer.h"
 #include "referee/PoolGameScript.h"
 #include "table/Constraint.h"
+#include "table/ShotReplay.h"
 #include "table/WhiteBall.h"
 
 #include <sstream>
@@ -45,7 +46,18 @@ bool ShotDriver::tableAtRest() const {
     return true;
 }
 
+bool ShotDriver::replaying() {
+    ShotReplay* replay = eng::engine().findObjectOfType<ShotReplay>();
+    if (!replay) return false;
+    if (m_replayDue && replay->play(ShotReplay::kNormalSpeed)) {
+        m_replayDue = false;
+        say("replay of the shot");
+    }
+    return replay->playing();
+}
+
 void ShotDriver::update() {
+    if (replaying()) return;
     if (!m_pending || eng::Time::time() < m_readyAt || !tableAtRest()) return;
     if (m_next >= shots.size()) {
         m_outOfShots = true;
@@ -96,6 +108,7 @@ void ShotDriver::takeShot() {
     cue->setTipOffset({s.tipX, s.tipY});
     cue->requestRotate();
     cue->requestFire();
+    m_replayDue = replayEach;
 }
 
 } // namespace Baizen

@@ -1,6 +1,7 @@
 #pragma once
-// Plays scripted shots for the human players of a headless match, through
-// the same paths a person's drag, slider and fire button take.
+// Plays scripted shots for the human players of a match, through the same
+// paths a person's drag, slider and fire button take; with replayEach, each
+// shot's replay is played once, at normal speed, as soon as it is offered.
 #include "app/Options.h"
 #include "engine/Component.h"
 
@@ -13,6 +14,7 @@ class ShotDriver : public eng::Component {
   public:
     std::vector<ScriptedShot> shots;
     std::function<void(const std::string&)> say;
+    bool replayEach = false;
 
     void onEnable() override;
     void onDisable() override;
@@ -26,12 +28,15 @@ class ShotDriver : public eng::Component {
     bool tableAtRest() const;
     void takeShot();
     bool placeCueBall(const ScriptedShot& s);
+    /// Starts the last shot's replay when one is due and offered; true while one plays.
+    bool replaying();
 
     size_t m_next = 0;
     bool m_pending = false;
     int m_player = -1;
     double m_readyAt = 0;
     bool m_outOfShots = false;
+    bool m_replayDue = false;
 };
 
 } // namespace Baizen

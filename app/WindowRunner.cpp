@@ -1,6 +1,9 @@
 #include "app/WindowRunner.h"
 
 #include "app/FramePacer.h"
+#include "app/LayoutFile.h"
+#include "app/MatchScript.h"
+#include "app/OutputFile.h"
 #include "app/PictureWatch.h"
 #include "app/PracticeTable.h"
 #include "app/QuotedText.h"
@@ -40,13 +43,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace Baizen {
 namespace {
 // Opens the screen asked for (the menu, or the match of --game, unless
 // --screen names one); false after a message when it could not be reached.
-bool openFirstScene(eng::Engine& engine, const Options& o) {
-    LevelLoader::createForRun();
+// A scripted match gets its helpers first, in the order a headless run makes them.
+bool openFirstScene(eng::Engine& engine, const Options& o, MatchScript* script) {
+    if (script)
+        script->attach();
+    else
+        LevelLoader::createForRun();
     std::string error;
     if (ScreenOpener::open(engine, o, error)) return true;
     std::cerr << "baizen: " << error << "\n";
@@ -110,6 +119,57 @@ std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mi
             {"songs packed in memory", SongMaker::instance().bytesHeld()},
             {"sound effects in the mixer", mixer.bytesHeld()}};
 }
+// The command line's side of a scripted match in a window: the layout read
+// up front, the output files open for the whole run and closed with their
+// errors reported, as in a headless run.
+class ScriptedRun {
+  public:
+    explicit ScriptedRun(const Options& o) : m_options(o) {}
+    ScriptedRun(const ScriptedRun&) = delete;
+    ScriptedRun& operator=(const ScriptedRun&) = delete;
+    ~ScriptedRun() {
+        if (m_events) std::fclose(m_events);
+        if (m_trace) std::fclose(m_trace);
+    }
+
+    /// Reads the layout and opens the files; false after a message.
+    bool open() {
+        const Options& o = m_options;
+        std::string error;
+        if (!o.layoutFile.empty()) {
+            Layout l;
+            if (!Layout::load(o.layoutFile, o.nineBall(), l, error)) {
+                std::cerr << "baizen: --layout " << error << "\n";
+                return false;
+            }
+            m_layout = l;
+        }
+        if (!o.eventsFile.empty() && !(m_events = OutputFile::open(o.eventsFile, "events"))) return false;
+        if (!o.traceFile.empty() && !(m_trace = OutputFile::open(o.traceFile, "trace"))) return false;
+        m_script.emplace(o, m_events, m_trace);
+        return true;
+    }
+    MatchScript& script() { return *m_script; }
+    const Layout* layout() const { return m_layout ? &*m_layout : nullptr; }
+    /// Closes the files; false when a line was lost.
+    bool close() {
+        bool ok = true;
+        if (m_script && !m_script->log().eventsError().empty()) ok = false;
+        if (m_script && !m_script->trace().error().empty()) ok = false;
+        if (m_events && !OutputFile::close(std::exchange(m_events, nullptr), "events", m_options.eventsFile))
+            ok = false;
+        if (m_trace && !OutputFile::close(std::exchange(m_trace, nullptr), "the trace", m_options.traceFile))
+            ok = false;
+        return ok;
+    }
+
+  private:
+    const Options& m_options;
+    std::optional<Layout> m_layout;
+    std::FILE* m_events = nullptr;
+    std::FILE* m_trace = nullptr;
+    std::optional<MatchScript> m_script;
+};
 } // namespace
 
 int WindowRunner::run() {
@@ -127,7 +187,15 @@ int WindowRunner::run() {
         eng::Settings::open(eng::Settings::defaultPath());
     else
         eng::Settings::open(o.settingsFile);
-    eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
+    // A scripted match is played with the headless run's seed, so the two
+    // can be compared line for line.
+    eng::Random::seed(o.seedGiven || o.scripted() ? o.seed : std::uint64_t(std::time(nullptr)));
+    std::optional<ScriptedRun> scripted;
+    if (o.scripted() || o.replay) {
+        scripted.emplace(o);
+        if (!scripted->open()) return 2;
+    }
+    MatchScript* script = scripted ? &scripted->script() : nullptr;
 
     // The songs are made in the background once the first picture is up; the
     // worker finishes the song it is on and is joined however the loop ends.
@@ -176,7 +244,7 @@ int WindowRunner::run() {
         engine.setRenderFrame(&frame);
         // The loop draws after the frame, once it knows the picture changed.
         gui.setDeferredDraw(true);
-        const bool opened = openFirstScene(engine, o);
+        const bool opened = openFirstScene(engine, o, script);
         if (!opened) status = 1;
         stats.mark("first scene built");
 
@@ -196,9 +264,17 @@ int WindowRunner::run() {
             gui.setInput(in);
             float dt = std::chrono::duration<float>(start - last).count();
             last = start;
-            // Screenshots step a fixed frame so the picture does not depend on the machine.
+            // Screenshots step a fixed frame so the picture does not depend on
+            // the machine; a scripted match steps the headless run's frame so
+            // its events and trace are that run's.
             if (screenshotMode || dt <= 0 || dt > 0.1f) dt = 1.0f / 60.0f;
+            if (script) dt = o.frameDt;
             engine.frame(dt);
+            if (script) {
+                // The table, referee and players start in the first two frames.
+                if (n == 1) script->placeLayout(scripted->layout());
+                if (n >= 2) script->afterFrame();
+            }
             keepQuality(quality);
             eng::AudioSource::backend().update(dt);
 
@@ -234,6 +310,7 @@ int WindowRunner::run() {
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";
         eng::Gui::setBackend(nullptr);
         eng::AudioSource::setBackend(nullptr);
+        if (scripted && !scripted->close()) status = 1;
     }
     gui.shutdown();
     mixer.close();

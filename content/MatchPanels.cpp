@@ -9,6 +9,7 @@
 #include "hud/GameplayScript.h"
 #include "hud/MatchScreenState.h"
 #include "hud/PausePanel.h"
+#include "hud/ReplayControl.h"
 #include "hud/ResultText.h"
 #include "hud/ResultsState.h"
 #include "hud/ScreenFit.h"
@@ -74,6 +75,7 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     eng::GameObject* root = eng::engine().createObject("MatchScreen", parent);
     buildTitleCard(root);
     eng::GameObject* touch = buildTouchControls(root);
+    buildReplayControl(root);
     eng::GameObject* panels = buildGameplayPanels(root);
     if (auto* results = panels->getComponent<ResultsState>())
         results->pauseButton = touch->findChild("Pause");
@@ -111,6 +113,36 @@ eng::GameObject* MatchPanels::buildSpinControl(eng::GameObject* parent) {
     // Hidden until a person aims.
     faceObj->setActive(false);
     dotObj->setActive(false);
+    return root;
+}
+
+eng::GameObject* MatchPanels::buildReplayControl(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("ReplayControl", parent);
+    auto* control = root->addComponent<ReplayControl>();
+    const char* ids[] = {ReplayControl::kReplayId, ReplayControl::kSpeedId};
+    const char* captions[] = {"Replay", "1x"};
+    for (int i = 0; i < 2; ++i) {
+        TouchButton2* button = touchButton(root, ids[i], captions[i], {0, 0}, {0, 0, 72, 48}, 20);
+        eng::GameObject* go = button->gameObject();
+        if (ScreenFit* fit = fitOf(go)) {
+            fit->slot = ScreenFit::Slot::ReplayControl;
+            fit->index = i;
+            fit->apply();
+        }
+        button->resize();
+        eng::GameObject* cap = go->findChild("Caption");
+        if (ScreenFit* fit = fitOf(cap)) {
+            fit->slot = ScreenFit::Slot::ReplayControl;
+            fit->index = i;
+            fit->apply();
+        }
+        (i == 0 ? control->replayButton : control->speedButton) = go;
+        (i == 0 ? control->replayCaption : control->speedCaption) =
+            cap ? cap->getComponent<eng::TextLabel>() : nullptr;
+        // Hidden until a shot has been played and judged.
+        go->setActive(false);
+    }
     return root;
 }
 

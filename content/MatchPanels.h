@@ -36,6 +36,10 @@ class MatchPanels {
     /// "SpinControl": the cue ball's face ("SpinFace") with the tip's dot
     /// ("SpinDot") at the left of the bottom strip, shown while a person aims.
     static eng::GameObject* buildSpinControl(eng::GameObject* parent = nullptr);
+    /// "ReplayControl": the "Replay" button and the "ReplaySpeed" choice
+    /// (normal or quarter speed) down the right edge, shown while the last
+    /// shot's replay is offered or plays.
+    static eng::GameObject* buildReplayControl(eng::GameObject* parent = nullptr);
     /// "GameplayPanels": GameplayScript with its standard-UI pause panel, the
     /// level-complete and failed panels (hidden), the pause and shot buttons,
     /// ResultsState and ResultText. While a panel is open its shield keeps

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "players/PlayerSpawner.h"
+#include "table/ShotReplay.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +32,8 @@ eng::GameObject* buildMatchScene(bool nineBall) {
     eng::GameObject* spawnerObj = eng::engine().createObject("PlayerSpawner");
     PlayerSpawner* spawner = spawnerObj->addComponent<PlayerSpawner>();
     spawner->aiToSpawn = nineBall ? "9Ball" : "8Ball";
+    // Every match keeps its last shot to replay, with a screen or without.
+    eng::engine().createObject("ShotReplay")->addComponent<ShotReplay>();
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The parts of a game scene that run without a screen: the table of the
-// chosen game, a camera looking down on it and the player spawner.
+// chosen game, a camera looking down on it, the player spawner and the
+// replay of the last shot.
 namespace eng {
 class GameObject;
 }

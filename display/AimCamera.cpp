@@ -11,6 +11,7 @@
 #include "hud/ScreenLayout.h"
 #include "players/HumanPlayer.h"
 #include "referee/PoolGameScript.h"
+#include "table/ShotReplay.h"
 #include "table/WhiteBall.h"
 
 #include <algorithm>
@@ -107,6 +108,8 @@ void AimCamera::overviewPose(glm::vec3& pos, glm::quat& rot) const {
 }
 
 WhiteBall* AimCamera::ballAimedByAPerson() const {
+    // A replay is watched as the shot was, from the view a rolling shot gets.
+    if (ShotReplay::anyPlaying()) return nullptr;
     PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
     if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return nullptr;
     WhiteBall* wb = referee->whiteBall();

@@ -10,6 +10,7 @@
 #include "hud/ScreenLayout.h"
 #include "players/BasePlayer.h"
 #include "players/HumanPlayer.h"
+#include "table/ShotReplay.h"
 
 namespace Baizen {
 
@@ -69,7 +70,8 @@ void MatchScreenState::followTouchPause() {
     eng::GameObject* panel = pausePanel.get();
     if (!panel || m_gameOver) return;
     const float scale = eng::Time::timeScale();
-    if (scale == 0.0f && !panel->activeInHierarchy()) {
+    // A replay stands the match's time still too, but is no pause.
+    if (scale == 0.0f && !panel->activeInHierarchy() && !ShotReplay::anyPlaying()) {
         panel->setActive(true);
         m_openedForTouch = true;
     } else if (m_openedForTouch && scale != 0.0f) {
@@ -83,6 +85,12 @@ void MatchScreenState::answerEscape() {
     if (m_gameOver || !eng::Input::getKeyDown(eng::Key::Escape)) return;
     GameplayScript* script = GameplayScript::gameScript.get();
     if (!script) return;
+    // Escape ends a replay, back to the match as it stood.
+    if (ShotReplay::anyPlaying()) {
+        for (ShotReplay* r : eng::engine().findObjectsOfType<ShotReplay>())
+            r->stop();
+        return;
+    }
     eng::GameObject* panel = pausePanel.get();
     const bool paused = (panel && panel->activeInHierarchy()) || eng::Time::timeScale() != 1.0f;
     // Resuming goes through the panel's own Resume, which ends either pause.

@@ -49,6 +49,12 @@ void ScreenFit::apply() {
         placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, 0, r.h, ScreenLayout::captionFont());
         break;
     }
+    case Slot::ReplayControl: {
+        const LayoutRect r = ScreenLayout::replayControl(index);
+        placeRect(r.x, r.y, r.w, r.h, 0);
+        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::captionFont());
+        break;
+    }
     case Slot::SpinControl: {
         const LayoutRect r = ScreenLayout::spinControl();
         placeRect(r.x, r.y, r.w, r.h, 0);

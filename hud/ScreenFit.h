@@ -13,12 +13,13 @@ namespace Baizen {
 class ScreenFit : public eng::Component {
   public:
     enum class Slot {
-        Panel,       ///< `ref` from the object's screen point, at the panel scale
-        TopControl,  ///< the match screen's top band, square `index` from the left
-        RackIcon,    ///< an icon of the ball rack at reference column ref.x
-        Banner,      ///< the turn banner's line
-        FireCaption, ///< the caption beside the person's fire button
-        SpinControl  ///< the cue ball's face at the left of the bottom strip
+        Panel,        ///< `ref` from the object's screen point, at the panel scale
+        TopControl,   ///< the match screen's top band, square `index` from the left
+        RackIcon,     ///< an icon of the ball rack at reference column ref.x
+        Banner,       ///< the turn banner's line
+        FireCaption,  ///< the caption beside the person's fire button
+        SpinControl,  ///< the cue ball's face at the left of the bottom strip
+        ReplayControl ///< the replay's control `index`, down the right edge
     };
 
     Slot slot = Slot::Panel;
@@ -27,7 +28,7 @@ class ScreenFit : public eng::Component {
     /// its line must fit (0: the window's width).
     glm::vec4 ref{0.0f};
     float refFont = 24.0f; ///< reference text size of a label or button caption
-    int index = 0;         ///< the top band's square
+    int index = 0;         ///< the top band's square, or the replay's control
 
     void awake() override { apply(); }
     void update() override { apply(); }

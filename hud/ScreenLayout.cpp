@@ -170,6 +170,13 @@ LayoutRect ScreenLayout::bannerBand() {
     return {m, top.y - kGap * s - h, W() - 2 * m, h};
 }
 
+LayoutRect ScreenLayout::replayControl(int slot) {
+    const float s = hudScale(), m = margin();
+    const LayoutRect top = topControl(0), banner = bannerBand();
+    const float w = std::max(top.w, textWidth("Replay", captionFont()) / 0.85f);
+    return {W() - m - w, banner.y - kGap * s - float(slot + 1) * top.h - float(slot) * kGap * s, w, top.h};
+}
+
 LayoutRect ScreenLayout::fireButton() {
     const float s = hudScale(), m = margin(), f = kFire * s;
     return {W() - m - (kCaptionRoom + kGap) * s - f, 0.75f * m, f, f};

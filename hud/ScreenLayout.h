@@ -69,6 +69,10 @@ class ScreenLayout {
     /// lands on screen, and the icons' bottom edge.
     static float rackX(float referenceColumn);
     static float rackY();
+    /// The replay's controls after a shot: square `slot` 0 (replay) and 1
+    /// (its speed) down the right edge under the banner, wide enough for
+    /// "Replay" at the caption size.
+    static LayoutRect replayControl(int slot);
     /// The turn banner's line, under the top band.
     static LayoutRect bannerBand();
     static float bannerFont();

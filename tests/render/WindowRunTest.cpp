@@ -1,6 +1,7 @@
 // The game's window run as a whole process on the offscreen driver: every
 // screen opens for a screenshot, a screenshot that cannot be written fails
-// the run, and SIGTERM ends the window through its own quit path.
+// the run, SIGTERM ends the window through its own quit path, and a scripted
+// match writes the headless run's events and trace, replays or not.
 #include "tests/unit/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,58 @@ TEST_F(WindowRun, EveryScreenCanBeOpenedForAScreenshot) {
         ASSERT_TRUE(run.exitedWith(0)) << run.describe();
         EXPECT_GT(fs::file_size(png), 1000u);
     }
+}
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at)
+        ++n;
+    return n;
+}
+
+TEST_F(WindowRun, AScriptedMatchInAWindowLogsWhatTheHeadlessRunLogsAndReplaysChangeNothing) {
+    // One soft shot into two balls: played, judged and the next turn given
+    // within the frames below, replay included.
+    const std::string layout = dir + "/layout.json";
+    std::ofstream(layout) << R"({"cueBall": [0, 0.0], "balls": {"1": [0.0, 0.3], "2": [0.3, 0.5]}})";
+    const std::vector<std::string> match{"--game", "8ball",   "--players",      "human,human", "--layout",
+                                         layout,   "--shots", "0:0.2/0.3:-0.4", "--seed",      "5"};
+    auto with = [&](std::vector<std::string> more, const std::string& name) {
+        std::vector<std::string> args = match;
+        args.insert(args.end(),
+                    {"--events", dir + "/" + name + ".events", "--trace", dir + "/" + name + ".trace"});
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    ChildProcess headless(with({"--headless"}, "headless"));
+    headless.wait();
+    ASSERT_TRUE(headless.exitedWith(1)) << headless.describe(); // it stops when the shots run out
+    const std::vector<std::string> window{
+        "--settings", dir + "/settings.json", "--width",        "160",      "--height",
+        "120",        "--screenshot",         dir + "/end.png", "--frames", "720"};
+    ChildProcess plain(with(window, "plain"), offscreen);
+    plain.wait();
+    if (plain.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << plain.err;
+    ASSERT_TRUE(plain.exitedWith(0)) << plain.describe();
+    std::vector<std::string> replayed = window;
+    replayed.push_back("--replay");
+    ChildProcess replay(with(replayed, "replay"), offscreen);
+    replay.wait();
+    ASSERT_TRUE(replay.exitedWith(0)) << replay.describe();
+
+    const std::string events = textOf(dir + "/headless.events"), trace = textOf(dir + "/headless.trace");
+    ASSERT_NE(events.find("\"playersTurn\""), std::string::npos) << events;
+    EXPECT_EQ(textOf(dir + "/plain.events"), events);
+    EXPECT_EQ(textOf(dir + "/plain.trace"), trace);
+    EXPECT_EQ(count(plain.out, "replay of the shot"), 0) << plain.out;
+    EXPECT_EQ(count(replay.out, "replay of the shot"), 1) << replay.out;
+    EXPECT_EQ(textOf(dir + "/replay.events"), events);
+    EXPECT_EQ(textOf(dir + "/replay.trace"), trace);
 }
 
 TEST_F(WindowRun, SigtermEndsTheWindowThroughItsQuitPath) {

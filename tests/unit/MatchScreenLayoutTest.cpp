@@ -23,6 +23,8 @@
 #include "hud/ScreenLayout.h"
 #include "hud/TouchButton2.h"
 #include "players/HumanPlayer.h"
+#include "table/ShotReplay.h"
+#include "table/WhiteBall.h"
 
 #include <string>
 #include <vector>
@@ -195,3 +197,74 @@ TEST_F(MatchScreenLayoutTest, WithNoPanelOpenTheFireButtonShoots) {
 }
 
 } // namespace
+
+// After a shot the replay's two controls join the screen, placed like the
+// rest at every window, and a tap on them plays the shot again at the
+// chosen speed with the table's own balls and cue hidden meanwhile.
+TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTheShot) {
+    layout_test::apply({1280, 720});
+    eng::Settings::setInt("nomHumans", 2);
+    eng::Settings::setInt("nomAI", 0);
+    engine->loadSceneNow(1);
+    ASSERT_TRUE(engine->runUntil([&] { return human() && human()->myTurn(); }, 5.0f));
+    EXPECT_FALSE(shown("Replay")) << "nothing to replay before the first shot";
+    Baizen::PoolCue::poolCue->requestFire();
+    Baizen::ShotReplay* replay = engine->findObjectOfType<Baizen::ShotReplay>();
+    ASSERT_TRUE(engine->runUntil([&] { return replay->available(); }, 40.0f));
+    frames(1);
+    ASSERT_TRUE(shown("Replay") && shown("ReplaySpeed"));
+    for (const layout_test::Window& win : layout_test::windows()) {
+        SCOPED_TRACE(win.name());
+        layout_test::apply(win);
+        frames(2);
+        const std::vector<Area> all = controls();
+        layout_test::expectInsideAndApart(all);
+        layout_test::expectBigEnough(all);
+        layout_test::expectTexts(*engine, all);
+    }
+    layout_test::apply({1280, 720});
+    frames(2);
+    auto caption = [&](const std::string& id) {
+        return engine->find(id)->findChild("Caption")->getComponent<eng::TextLabel>()->text;
+    };
+    tap("ReplaySpeed");
+    EXPECT_EQ(caption("ReplaySpeed"), "1/4x");
+    tap("Replay");
+    ASSERT_TRUE(replay->playing());
+    EXPECT_EQ(caption("Replay"), "Stop");
+    const Baizen::PoolBall* cueBall = engine->findObjectOfType<Baizen::WhiteBall>();
+    EXPECT_FALSE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
+    EXPECT_NE(engine->find("Replay WhiteBall"), nullptr);
+    // A quarter-speed replay of a break is far from over after a second;
+    // the match's time stands still for it, which opens no pause panel.
+    frames(60);
+    EXPECT_TRUE(replay->playing());
+    EXPECT_FALSE(shown("PausePanelUi"));
+    // Watched as the shot was: from the view a rolling shot gets, not behind the real cue ball.
+    Baizen::AimCamera* camera = engine->findObjectOfType<Baizen::AimCamera>();
+    EXPECT_FALSE(camera->aiming());
+    tap("Replay");
+    EXPECT_FALSE(replay->playing());
+    EXPECT_TRUE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(caption("Replay"), "Replay");
+    frames(1);
+    EXPECT_TRUE(camera->aiming());
+    // Escape ends a replay too, and opens no pause.
+    tap("Replay");
+    ASSERT_TRUE(replay->playing());
+    eng::InputFrame escape;
+    escape.keyDown[int(eng::Key::Escape)] = true;
+    engine->setInput(escape);
+    frames(2);
+    EXPECT_FALSE(replay->playing());
+    EXPECT_FALSE(shown("PausePanelUi"));
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    // The pause button during a replay ends it into the pause the player asked for.
+    tap("Replay");
+    ASSERT_TRUE(replay->playing());
+    tap("Pause");
+    EXPECT_FALSE(replay->playing());
+    EXPECT_TRUE(shown("PausePanelUi"));
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
