@@ -137,10 +137,18 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-double threadCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+double threadCpuSeconds() {
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+// Every thread of the process: Mesa's software renderer rasterises on a pool
+// of its own, so a drawn frame costs far more CPU than its wall time shows.
+double processCpuSeconds() {
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 void report(benchmark::State& state, const std::vector<double>& ms, int rolling) {
@@ -160,6 +168,7 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
     eng::RenderSettings::setQualityLevel(int(state.range(0)));
     std::vector<double> ms;
     int rolling = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto match = std::make_unique<Match>(&w);
@@ -168,6 +177,7 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
         for (int i = 0; i < kFramesPerBreak; ++i) {
             const auto start = std::chrono::steady_clock::now();
             match->frame();
@@ -175,12 +185,14 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             rolling += match->rolling();
         }
+        cpu += processCpuSeconds() - cpuStart;
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
     }
     report(state, ms, rolling);
-    state.SetLabel("quality " + std::to_string(state.range(0)) + ", wall time per frame");
+    state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
+    state.SetLabel("quality " + std::to_string(state.range(0)) + ", wall time per frame; cpu_ms: all threads");
 }
 BENCHMARK(BM_DrawnFrameAfterBreak)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 

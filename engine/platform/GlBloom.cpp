@@ -1,25 +1,32 @@
 #include "engine/platform/GlBloom.h"
 
+#include <string>
+
 namespace eng {
 namespace {
 
-const char* kFullscreenVs = R"(
-out vec2 vUV;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUV = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-})";
-
+// Each chain pixel stands for a block of scene pixels and takes the bright
+// part of every one of them, each against the threshold on its own: a
+// highlight a few pixels wide then glows by how many pixels it lights, not
+// by how it happens to straddle the blocks, so it does not blink as the
+// ball rolls.
 const char* kBrightFs = R"(
 uniform sampler2D uTex;
 uniform float uThreshold;
-in vec2 vUV;
 out vec4 fragColor;
-void main() {
-    vec3 c = texture(uTex, vUV).rgb;
+vec3 bright(ivec2 p) {
+    vec3 c = texelFetch(uTex, p, 0).rgb;
     float peak = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * smoothstep(uThreshold, 1.0, peak), 1.0);
+    return c * smoothstep(uThreshold, 1.0, peak);
+}
+void main() {
+    ivec2 last = textureSize(uTex, 0) - 1;
+    ivec2 corner = ivec2(gl_FragCoord.xy) * BLOCK;
+    vec3 c = vec3(0.0);
+    for (int y = 0; y < BLOCK; ++y)
+        for (int x = 0; x < BLOCK; ++x)
+            c += bright(min(corner + ivec2(x, y), last));
+    fragColor = vec4(c / float(BLOCK * BLOCK), 1.0);
 })";
 
 // Nine Gaussian taps folded into five bilinear fetches.
@@ -37,44 +44,28 @@ void main() {
     fragColor = vec4(c, 1.0);
 })";
 
-const char* kCompositeFs = R"(
-uniform sampler2D uScene;
-uniform sampler2D uGlow;
-uniform float uStrength;
-in vec2 vUV;
-out vec4 fragColor;
-void main() {
-    vec3 c = texture(uScene, vUV).rgb + texture(uGlow, vUV).rgb * uStrength;
-    fragColor = vec4(min(c, vec3(1.0)), 1.0);
-})";
-
 } // namespace
 
-GlBloom::~GlBloom() {
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-}
-
 bool GlBloom::init(bool gles) {
-    glGenVertexArrays(1, &emptyVao_);
-    return bright_.build(gles, kFullscreenVs, kBrightFs) && blur_.build(gles, kFullscreenVs, kBlurFs) &&
-           composite_.build(gles, kFullscreenVs, kCompositeFs);
+    quad_.init();
+    const std::string bright = "#define BLOCK " + std::to_string(kChainDivisor) + "\n" + kBrightFs;
+    return bright_.build(gles, GlFullscreen::vertexShader(), bright.c_str()) &&
+           blur_.build(gles, GlFullscreen::vertexShader(), kBlurFs);
 }
 
-void GlBloom::drawFullscreen() const {
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+void GlBloom::release() {
+    ping_.release();
+    pong_.release();
 }
 
-void GlBloom::apply(const GlRenderTarget& scene, const GlRenderTarget& out, int quality) {
-    // High quality blurs at half resolution twice; medium at a quarter once.
-    int divisor = quality >= 2 ? 2 : 4;
-    ping_.ensure(scene.width() / divisor, scene.height() / divisor, false);
+void GlBloom::apply(const GlRenderTarget& scene, int quality) {
+    // No depth: the chain only ever holds flat pictures.
+    ping_.ensure(scene.width() / kChainDivisor, scene.height() / kChainDivisor, false);
     pong_.ensure(ping_.width(), ping_.height(), false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     brightPass(scene);
-    blur(quality >= 2 ? 2 : 1);
-    composite(scene, out);
+    blur(blurStep(quality));
 }
 
 void GlBloom::brightPass(const GlRenderTarget& scene) {
@@ -84,37 +75,27 @@ void GlBloom::brightPass(const GlRenderTarget& scene) {
     glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
     bright_.set("uTex", 0);
     bright_.set("uThreshold", threshold);
-    drawFullscreen();
+    quad_.draw();
 }
 
-void GlBloom::blur(int passes) {
+float GlBloom::blurStep(int quality) {
+    // The high quality glow once came from two blurs at half size; one blur
+    // at a quarter size with steps of 1/sqrt(2) spreads it just as wide.
+    return quality >= 2 ? 0.7071f : 1.0f;
+}
+
+void GlBloom::blur(float step) {
     blur_.use();
     blur_.set("uTex", 0);
-    glm::vec2 texel{1.0f / float(ping_.width()), 1.0f / float(ping_.height())};
-    for (int i = 0; i < passes; ++i) {
-        pong_.bind();
-        glBindTexture(GL_TEXTURE_2D, ping_.colorTexture());
-        blur_.set("uStep", glm::vec2(texel.x, 0.0f));
-        drawFullscreen();
-        ping_.bind();
-        glBindTexture(GL_TEXTURE_2D, pong_.colorTexture());
-        blur_.set("uStep", glm::vec2(0.0f, texel.y));
-        drawFullscreen();
-    }
-}
-
-void GlBloom::composite(const GlRenderTarget& scene, const GlRenderTarget& out) {
-    out.bind();
-    composite_.use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
-    glActiveTexture(GL_TEXTURE1);
+    glm::vec2 texel{step / float(ping_.width()), step / float(ping_.height())};
+    pong_.bind();
     glBindTexture(GL_TEXTURE_2D, ping_.colorTexture());
-    composite_.set("uScene", 0);
-    composite_.set("uGlow", 1);
-    composite_.set("uStrength", strength);
-    drawFullscreen();
-    glActiveTexture(GL_TEXTURE0);
+    blur_.set("uStep", glm::vec2(texel.x, 0.0f));
+    quad_.draw();
+    ping_.bind();
+    glBindTexture(GL_TEXTURE_2D, pong_.colorTexture());
+    blur_.set("uStep", glm::vec2(0.0f, texel.y));
+    quad_.draw();
 }
 
 } // namespace eng

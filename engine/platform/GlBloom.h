@@ -1,34 +1,42 @@
 #pragma once
-// Glow around bright highlights: bright-pass into a smaller target, separable
-// blur, then added back over the scene. Cost and softness follow the quality.
+// Glow around bright highlights: a bright pass into a target a quarter of the
+// scene's size each way (a sixteenth of its pixels), then a separable blur
+// there. GlPostPass adds the glow back over the scene. Its two
+// targets exist only while bloom is on (release() frees them).
+#include "engine/platform/GlFullscreen.h"
 #include "engine/platform/GlRenderTarget.h"
 #include "engine/platform/GlShader.h"
+
+#include <array>
 
 namespace eng {
 
 class GlBloom {
   public:
-    GlBloom() = default;
-    ~GlBloom();
-    GlBloom(const GlBloom&) = delete;
-    GlBloom& operator=(const GlBloom&) = delete;
-
     bool init(bool gles);
-    /// Reads scene, writes scene + glow into out (same size as scene).
-    void apply(const GlRenderTarget& scene, const GlRenderTarget& out, int quality);
+    /// Reads scene and leaves its glow in glow(), a quarter of the scene's
+    /// size each way. High quality glows tighter than lower quality.
+    void apply(const GlRenderTarget& scene, int quality);
+    /// The last glow, sized as the chain is (see chainSize).
+    GLuint glow() const { return ping_.colorTexture(); }
+    /// Frees the chain; the next apply() makes it again.
+    void release();
+    /// The chain's two targets (invalid while released).
+    std::array<const GlRenderTarget*, 2> chain() const { return {&ping_, &pong_}; }
+    /// How many times smaller than the scene, per side, the chain is.
+    static constexpr int kChainDivisor = 4;
 
     float threshold = 0.72f;
     float strength = 0.9f;
 
   private:
     void brightPass(const GlRenderTarget& scene);
-    void blur(int passes);
-    void composite(const GlRenderTarget& scene, const GlRenderTarget& out);
-    void drawFullscreen() const;
+    static float blurStep(int quality);
+    void blur(float step);
 
-    GlShader bright_, blur_, composite_;
+    GlShader bright_, blur_;
     GlRenderTarget ping_, pong_;
-    GLuint emptyVao_ = 0;
+    GlFullscreen quad_;
 };
 
 } // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace eng {
 namespace {
@@ -27,6 +28,11 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
+// One source, compiled into variants (see GlMeshPass::Variant): the switches
+// are preprocessor flags, not uniforms, because a software rasteriser (and
+// many phone GPUs) runs both sides of a branch for every pixel, so a uniform
+// switch makes the cloth pay for the balls' highlights and the room for the
+// lamp it never sees.
 const char* kMeshFs = R"(
 uniform sampler2D uTex;
 uniform vec4 uColor;
@@ -37,13 +43,10 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform float uSpecular;
 uniform float uShininess;
-uniform int uUnlit;
-uniform int uLamp;
 uniform vec3 uLampPos;
 uniform vec3 uLampColor;
 uniform vec2 uLampReach;
 uniform float uLampHalfLength;
-uniform int uFog;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
 in vec3 vWorld;
@@ -51,56 +54,66 @@ in vec3 vNormal;
 in vec2 vUV;
 out vec4 fragColor;
 vec3 applyFog(vec3 c) {
-    if (uFog == 0) return c;
-    float d = length(vWorld - uCamPos) * uFogDensity;
-    return mix(uFogColor.rgb, c, clamp(exp(-d * d), 0.0, 1.0));
+#if FOG
+    // exp(-(distance * density)^2), without the square root.
+    vec3 r = (vWorld - uCamPos) * uFogDensity;
+    return mix(uFogColor.rgb, c, clamp(exp(-dot(r, r)), 0.0, 1.0));
+#else
+    return c;
+#endif
 }
+#if !UNLIT
 // Diffuse plus a tight and a broad highlight: the broad one keeps a ball
 // reading as round where the tight one misses it. Matt surfaces (cloth, the
-// room) skip the highlight's cost altogether.
+// room) are built without the highlight.
 vec3 shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 color) {
     float diffuse = max(dot(n, l), 0.0);
     vec3 c = base * diffuse;
-    if (uSpecular > 0.0 && diffuse > 0.0) {
+#if SPECULAR
+    if (diffuse > 0.0) {
         float nh = max(dot(n, normalize(l + v)), 0.0);
         float broad = nh * nh;
         broad *= broad;
         broad *= broad;
         c += uSpecular * (pow(nh, uShininess) + 0.12 * broad);
     }
+#endif
     return color * c;
 }
+#endif
 void main() {
     vec4 base = texture(uTex, vUV * uUvScale) * uColor;
-    if (uUnlit != 0) {
-        fragColor = vec4(applyFog(base.rgb), base.a);
-        return;
-    }
+#if UNLIT
+    fragColor = vec4(applyFog(base.rgb), base.a);
+#else
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
     if (dot(n, v) < 0.0) n = -n;
     // Sky above, the darker table and floor below: the underside of a ball
     // falls into shade as a real one does.
     vec3 c = base.rgb * uAmbient * (0.7 + 0.45 * n.y);
-    if (uLamp == 0) {
-        c += shade(base.rgb, n, v, normalize(-uLightDir), uLightColor);
-    } else {
-        // Under the lamp the room's light is a dull fill: no highlight of its own.
-        c += base.rgb * uLightColor * max(dot(n, normalize(-uLightDir)), 0.0);
-        // The nearest point of the row of bulbs.
-        vec3 bulb = uLampPos + vec3(0.0, 0.0, clamp(vWorld.z - uLampPos.z, -uLampHalfLength, uLampHalfLength));
-        vec3 toLamp = bulb - vWorld;
-        vec2 q = (vWorld.xz - uLampPos.xz) / uLampReach;
-        // The lamp's pool of light: full under the shade, fading toward the rails.
-        float pool = exp(-dot(q, q)) * step(0.0, toLamp.y);
-        c += shade(base.rgb, n, v, normalize(toLamp), uLampColor * pool);
-    }
+#if LAMP
+    // Under the lamp the room's light is a dull fill: no highlight of its own.
+    c += base.rgb * uLightColor * max(dot(n, normalize(-uLightDir)), 0.0);
+    // The nearest point of the row of bulbs.
+    vec3 bulb = uLampPos + vec3(0.0, 0.0, clamp(vWorld.z - uLampPos.z, -uLampHalfLength, uLampHalfLength));
+    vec3 toLamp = bulb - vWorld;
+    vec2 q = (vWorld.xz - uLampPos.xz) / uLampReach;
+    // The lamp's pool of light: full under the shade, fading toward the rails.
+    float pool = exp(-dot(q, q)) * step(0.0, toLamp.y);
+    c += shade(base.rgb, n, v, normalize(toLamp), uLampColor * pool);
+    vec3 rimColor = uLampColor;
+#else
+    c += shade(base.rgb, n, v, normalize(-uLightDir), uLightColor);
+    vec3 rimColor = uLightColor;
+#endif
+#if SPECULAR
     // A touch of rim light keeps dark balls readable against dark cloth.
-    if (uSpecular > 0.0) {
-        float edge = 1.0 - max(dot(n, v), 0.0);
-        c += (uLamp != 0 ? uLampColor : uLightColor) * (edge * edge * edge * uSpecular * 0.35);
-    }
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    c += rimColor * (edge * edge * edge * uSpecular * 0.35);
+#endif
     fragColor = vec4(applyFog(c), base.a);
+#endif
 })";
 
 // A dark core where the ball sits and a penumbra reaching past its outline,
@@ -122,7 +135,47 @@ void main() {
 } // namespace
 
 bool GlMeshPass::init(bool gles) {
-    return lit_.build(gles, kMeshVs, kMeshFs) && shadow_.build(gles, kMeshVs, kShadowFs);
+    gles_ = gles;
+    // Build the commonest variant now so a driver that rejects the source
+    // is found at start-up; the others are built on first use.
+    return program(variantOf(Material{}, false, false)) != nullptr && shadow_.build(gles, kMeshVs, kShadowFs);
+}
+
+int GlMeshPass::variantOf(const Material& m, bool lamp, bool fog) {
+    int v = fog ? kFog : 0;
+    if (m.unlit) return v | kUnlit;
+    return v | (lamp ? kLamp : 0) | (m.specular > 0.0f ? kSpecular : 0);
+}
+
+std::string GlMeshPass::variantSource(int variant) {
+    auto flag = [&](const char* name, int bit) {
+        return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
+    };
+    return flag("UNLIT", kUnlit) + flag("LAMP", kLamp) + flag("SPECULAR", kSpecular) + flag("FOG", kFog) +
+           kMeshFs;
+}
+
+GlShader* GlMeshPass::program(int variant) {
+    Program& p = lit_[std::size_t(variant)];
+    if (!p.shader.id() && !p.failed) {
+        p.failed = !p.shader.build(gles_, kMeshVs, variantSource(variant).c_str());
+        p.frame = -1;
+    }
+    return p.failed ? nullptr : &p.shader;
+}
+
+GlShader* GlMeshPass::useVariant(int variant, const RenderFrame& f) {
+    GlShader* s = program(variant);
+    if (!s) return nullptr;
+    Program& p = lit_[std::size_t(variant)];
+    if (p.frame != frame_) {
+        setFrameUniforms(*s, f);
+        p.frame = frame_;
+    } else if (variant != current_) {
+        s->use();
+    }
+    current_ = variant;
+    return s;
 }
 
 glm::vec3 GlMeshPass::shadowLight(const RenderFrame& f, const glm::mat4& model) {
@@ -153,28 +206,28 @@ void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     // Under a lamp the room's other light is only a faint fill.
     s.set("uLightColor", f.lamp ? f.lightColor * kFillUnderLamp : f.lightColor);
     s.set("uAmbient", f.ambient);
-    s.set("uLamp", f.lamp ? 1 : 0);
     s.set("uLampPos", f.lampPosition);
     s.set("uLampColor", f.lampColor);
     s.set("uLampReach", glm::max(f.lampReach, glm::vec2(0.01f)));
     s.set("uLampHalfLength", std::max(f.lampHalfLength, 0.0f));
-    s.set("uFog", f.fog ? 1 : 0);
     s.set("uFogColor", f.fogColor);
     s.set("uFogDensity", f.fogDensity);
     s.set("uTex", 0);
 }
 
-void GlMeshPass::drawMesh(const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures) {
+void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes,
+                          GlTextureCache& textures) {
     const GlMesh* mesh = meshes.get(m);
     if (!mesh) return;
+    GlShader* s = useVariant(variantOf(m.material, f.lamp, f.fog), f);
+    if (!s) return;
     glBindTexture(GL_TEXTURE_2D, textures.get(m.material.texture));
-    lit_.set("uModel", m.model);
-    lit_.set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(m.model))));
-    lit_.set("uColor", m.material.color);
-    lit_.set("uSpecular", m.material.specular);
-    lit_.set("uShininess", std::max(m.material.shininess, 1.0f));
-    lit_.set("uUnlit", m.material.unlit ? 1 : 0);
-    lit_.set("uUvScale", m.material.uvScale);
+    s->set("uModel", m.model);
+    s->set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(m.model))));
+    s->set("uColor", m.material.color);
+    s->set("uSpecular", m.material.specular);
+    s->set("uShininess", std::max(m.material.shininess, 1.0f));
+    s->set("uUvScale", m.material.uvScale);
     mesh->draw();
 }
 
@@ -210,17 +263,20 @@ void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& te
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    setFrameUniforms(lit_, f);
+    ++frame_;
+    current_ = -1;
     for (const auto& m : f.meshes)
-        if (m.material.color.a >= 0.999f) drawMesh(m, meshes, textures);
+        if (m.material.color.a >= 0.999f) drawMesh(f, m, meshes, textures);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (shadows) drawShadows(f, meshes);
-    setFrameUniforms(lit_, f);
+    if (shadows) {
+        drawShadows(f, meshes);
+        current_ = -1;
+    }
     for (const MeshDraw* m : transparentFarToNear(f))
-        drawMesh(*m, meshes, textures);
+        drawMesh(f, *m, meshes, textures);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

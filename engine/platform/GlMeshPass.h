@@ -8,6 +8,8 @@
 #include "engine/platform/GlShader.h"
 #include "engine/platform/GlTextureCache.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -27,13 +29,33 @@ class GlMeshPass {
     /// is one, else along the frame's light.
     static glm::vec3 shadowLight(const RenderFrame& f, const glm::mat4& model);
 
+    /// The lit shader's variants: each draw runs one built with only the
+    /// lighting its material and the frame need (flags below, or-ed).
+    enum VariantFlag { kUnlit = 1, kLamp = 2, kSpecular = 4, kFog = 8, kVariants = 16 };
+    /// Unlit materials ignore the lamp and the highlight; matt ones
+    /// (specular 0) are built without the highlight and the rim light.
+    static int variantOf(const Material& m, bool lamp, bool fog);
+    /// The fragment source of a variant (its flags as #defines, then the body).
+    static std::string variantSource(int variant);
+
   private:
+    struct Program {
+        GlShader shader;
+        bool failed = false;
+        int frame = -1; ///< the frame whose uniforms it holds
+    };
+    GlShader* program(int variant);
+    /// Makes the variant current, with this frame's uniforms set once.
+    GlShader* useVariant(int variant, const RenderFrame& f);
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
-    void drawMesh(const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
+    void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);
     std::vector<const MeshDraw*> transparentFarToNear(const RenderFrame& f) const;
 
-    GlShader lit_, shadow_;
+    bool gles_ = false;
+    std::array<Program, kVariants> lit_;
+    GlShader shadow_;
+    int frame_ = 0, current_ = -1;
 };
 
 } // namespace eng

@@ -15,6 +15,12 @@ void GlRenderTarget::release() {
     w_ = h_ = samples_ = 0;
 }
 
+std::size_t GlRenderTarget::bytes() const {
+    if (!fbo_) return 0;
+    const std::size_t perSample = depth_ ? 8 : 4;
+    return std::size_t(w_) * std::size_t(h_) * std::size_t(samples_ > 1 ? samples_ : 1) * perSample;
+}
+
 void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;

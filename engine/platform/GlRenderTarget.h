@@ -1,7 +1,10 @@
 #pragma once
 // An offscreen framebuffer: a colour texture (or multisampled colour buffer)
-// with an optional depth buffer. Rebuilt only when size or samples change.
+// with an optional depth buffer. Rebuilt only when size, depth or samples
+// change; holds no GPU memory until the first ensure() and after release().
 #include <epoxy/gl.h>
+
+#include <cstddef>
 
 namespace eng {
 
@@ -14,6 +17,8 @@ class GlRenderTarget {
 
     /// samples > 1 gives a multisampled target that must be resolved with blitTo.
     void ensure(int width, int height, bool depth, int samples = 1);
+    /// Frees the GPU memory; valid() is false until the next ensure().
+    void release();
     void bind() const;
     /// Copies colour into another target of the same size (resolving samples).
     void blitTo(const GlRenderTarget& dst) const;
@@ -25,10 +30,12 @@ class GlRenderTarget {
     int width() const { return w_; }
     int height() const { return h_; }
     bool valid() const { return fbo_ != 0; }
+    bool hasDepth() const { return fbo_ != 0 && depth_; }
+    int samples() const { return samples_; }
+    /// GPU memory held: four bytes a sample for colour and as many for depth.
+    std::size_t bytes() const;
 
   private:
-    void release();
-
     GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;
     int w_ = 0, h_ = 0, samples_ = 0;
     bool depth_ = false;

@@ -11,8 +11,8 @@ bool GlRenderer::init(const std::string& fontPath) {
         return false;
     }
     gles_ = !epoxy_is_desktop_gl();
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    bool ok = meshPass_.init(gles_) && lines_.init(gles_) && ui_.init(gles_) && bloom_.init(gles_);
+    bool ok = meshPass_.init(gles_) && lines_.init(gles_) && ui_.init(gles_) && bloom_.init(gles_) &&
+              post_.init(gles_);
     if (!ok) {
         error_ = "shader build failed";
         return false;
@@ -22,15 +22,42 @@ bool GlRenderer::init(const std::string& fontPath) {
     return true;
 }
 
-int GlRenderer::samplesFor(int quality) const {
-    return quality >= 2 ? std::min(4, maxSamples_) : 1;
+GlRenderer::Effects GlRenderer::effectsFor(const RenderFrame& f, int quality) {
+    Effects e;
+    e.bloom = f.bloom && quality >= 1;
+    e.smoothEdges = quality >= 2;
+    return e;
 }
 
-void GlRenderer::prepareTargets(const RenderFrame& f, int quality, bool bloom) {
-    final_.ensure(f.width, f.height, true);
-    if (bloom) scene_.ensure(f.width, f.height, true);
-    int samples = samplesFor(quality);
-    if (samples > 1) multisampled_.ensure(f.width, f.height, true, samples);
+void GlRenderer::prepareTargets(const RenderFrame& f, Effects e) {
+    // The scene is drawn into the picture itself unless a pass reads it
+    // afterwards; only the target the scene is drawn into needs depth.
+    final_.ensure(f.width, f.height, !e.postPass());
+    if (e.postPass())
+        scene_.ensure(f.width, f.height, true);
+    else
+        scene_.release();
+    if (!e.bloom) bloom_.release();
+}
+
+std::vector<GlRenderer::TargetInfo> GlRenderer::targets() const {
+    std::vector<TargetInfo> out;
+    auto add = [&](const char* name, const GlRenderTarget& t) {
+        if (t.valid())
+            out.push_back({name, t.width(), t.height(), t.hasDepth(), std::max(t.samples(), 1), t.bytes()});
+    };
+    add("picture", final_);
+    add("scene", scene_);
+    for (const GlRenderTarget* t : bloom_.chain())
+        add("bloom", *t);
+    return out;
+}
+
+std::size_t GlRenderer::targetBytes() const {
+    std::size_t total = 0;
+    for (const TargetInfo& t : targets())
+        total += t.bytes;
+    return total;
 }
 
 void GlRenderer::drawScene(const RenderFrame& f) {
@@ -45,16 +72,15 @@ void GlRenderer::drawScene(const RenderFrame& f) {
 void GlRenderer::draw(const RenderFrame& f) {
     if (f.width <= 0 || f.height <= 0) return;
     const int quality = std::clamp(f.quality, 0, 2);
-    const bool bloom = f.bloom && quality >= 1;
+    const Effects effects = effectsFor(f, quality);
     if (meshes_.quality() != quality) meshes_.build(quality);
-    prepareTargets(f, quality, bloom);
+    prepareTargets(f, effects);
 
-    const GlRenderTarget& sceneOut = bloom ? scene_ : final_;
-    const bool msaa = samplesFor(quality) > 1;
-    (msaa ? multisampled_ : sceneOut).bind();
+    (effects.postPass() ? scene_ : final_).bind();
     drawScene(f);
-    if (msaa) multisampled_.blitTo(sceneOut);
-    if (bloom) bloom_.apply(scene_, final_, quality);
+    if (effects.bloom) bloom_.apply(scene_, quality);
+    if (effects.postPass())
+        post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, final_);
 
     final_.bind();
     ui_.draw(f, textures_, font_);

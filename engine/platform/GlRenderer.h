@@ -1,21 +1,26 @@
 #pragma once
 // Draws an eng::RenderFrame with OpenGL 3.3 core or OpenGL ES 3.0.
 //
-// Each frame goes into an offscreen target first: that is where multisampling
-// and bloom happen, and it keeps the finished picture readable after the
+// Each frame goes into an offscreen picture, which keeps it readable after the
 // window has swapped. Every quality draws contact shadows; 0 is coarse with no
 // bloom; 1 adds finer spheres and a quarter-size bloom; 2 adds smooth spheres,
-// 4x multisampling and a half-size, twice-blurred bloom.
+// smoothed edges and a half-size, twice-blurred bloom. (Whether bloom is on at
+// all is the frame's choice.) Bloom and edge smoothing read the scene from a
+// target of its own; that target, its depth buffer and the bloom's chain
+// exist only while a frame needs them, and are freed by the first frame that
+// does not.
 #include "engine/RenderFrame.h"
 #include "engine/platform/GlBloom.h"
 #include "engine/platform/GlFont.h"
 #include "engine/platform/GlLineBatch.h"
 #include "engine/platform/GlMeshPass.h"
 #include "engine/platform/GlMeshes.h"
+#include "engine/platform/GlPostPass.h"
 #include "engine/platform/GlRenderTarget.h"
 #include "engine/platform/GlTextureCache.h"
 #include "engine/platform/GlUiBatch.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,14 +44,31 @@ class GlRenderer {
     /// GL name of a registered picture, for GUI images.
     GLuint textureId(const std::string& name) { return textures_.get(name); }
     const GlFont& font() const { return font_; }
-    int samplesFor(int quality) const;
+
+    /// One offscreen target that holds GPU memory now.
+    struct TargetInfo {
+        std::string name; ///< "picture", "scene" or "bloom"
+        int width = 0, height = 0;
+        bool depth = false;
+        int samples = 1;
+        std::size_t bytes = 0;
+    };
+    /// The targets the last frame left allocated (for memory checks).
+    std::vector<TargetInfo> targets() const;
+    /// Their GPU memory in all.
+    std::size_t targetBytes() const;
 
   private:
-    void prepareTargets(const RenderFrame& f, int quality, bool bloom);
+    /// What the frame's quality and bloom switch turn on.
+    struct Effects {
+        bool bloom = false, smoothEdges = false;
+        bool postPass() const { return bloom || smoothEdges; }
+    };
+    static Effects effectsFor(const RenderFrame& f, int quality);
+    void prepareTargets(const RenderFrame& f, Effects e);
     void drawScene(const RenderFrame& f);
 
     bool gles_ = false;
-    int maxSamples_ = 1;
     std::string error_;
     GlMeshes meshes_;
     GlTextureCache textures_;
@@ -55,7 +77,8 @@ class GlRenderer {
     GlLineBatch lines_;
     GlUiBatch ui_;
     GlBloom bloom_;
-    GlRenderTarget multisampled_, scene_, final_;
+    GlPostPass post_;
+    GlRenderTarget scene_, final_;
 };
 
 } // namespace eng

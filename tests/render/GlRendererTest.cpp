@@ -3,6 +3,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace {
 
 using eng::MeshDraw;
@@ -120,7 +124,85 @@ TEST_F(OffscreenGl, HighQualitySmoothsSilhouettes) {
         return count([](const unsigned char* p) { return p[0] > 30 && p[0] < 225; });
     };
     int rough = edgePixels(0), smooth = edgePixels(2);
-    EXPECT_GT(smooth, rough + 50) << "multisampling should leave partly covered edge pixels";
+    EXPECT_GT(smooth, rough + 50) << "edge smoothing should leave partly covered edge pixels";
+}
+
+// Offscreen targets are memory a phone can ill spare: each exists only while
+// the frame's quality and bloom switch need it, and goes with the first
+// frame that does not.
+TEST_F(OffscreenGl, RenderTargetsExistOnlyForTheEffectsThatAreOn) {
+    struct Case {
+        int quality;
+        bool bloom;
+        bool scene, bloomChain; // which targets besides the picture
+    };
+    const Case cases[] = {{0, false, false, false}, {2, true, true, true},   {1, false, false, false},
+                          {1, true, true, true},    {2, false, true, false}, {0, true, false, false}};
+    for (const Case& c : cases) {
+        RenderFrame f = tableScene(kWidth, kHeight, c.quality);
+        f.bloom = c.bloom;
+        render(f);
+        const std::string label = "quality " + std::to_string(c.quality) + (c.bloom ? " with bloom" : "");
+        bool picture = false, scene = false;
+        int chain = 0;
+        std::size_t bytes = 0;
+        for (const auto& t : renderer.targets()) {
+            EXPECT_EQ(t.samples, 1) << label << ": " << t.name;
+            bytes += t.bytes;
+            if (t.name == "picture") {
+                picture = true;
+                EXPECT_EQ(t.width, kWidth) << label;
+                EXPECT_EQ(t.depth, !c.scene) << label << ": depth only where the scene is drawn";
+            } else if (t.name == "scene") {
+                scene = true;
+                EXPECT_TRUE(t.depth) << label;
+            } else if (t.name == "bloom") {
+                ++chain;
+                EXPECT_EQ(t.width, kWidth / 4) << label;
+                EXPECT_EQ(t.height, kHeight / 4) << label;
+                EXPECT_FALSE(t.depth) << label;
+            }
+        }
+        EXPECT_TRUE(picture) << label;
+        EXPECT_EQ(scene, c.scene) << label;
+        EXPECT_EQ(chain, c.bloomChain ? 2 : 0) << label;
+        EXPECT_EQ(renderer.targetBytes(), bytes) << label;
+        if (!c.scene) {
+            EXPECT_EQ(bytes, std::size_t(kWidth) * kHeight * 8) << label << ": colour and depth alone";
+        }
+    }
+}
+
+// The glow is gathered at a sixteenth of the pixels: a highlight a few
+// pixels across must glow alike wherever it falls among them, or a rolling
+// ball's glow blinks.
+TEST_F(OffscreenGl, BloomOfASmallHighlightHoldsStillAsItMoves) {
+    RenderFrame f;
+    f.clearColor = {0, 0, 0, 1};
+    f.quality = 2;
+    f.bloom = true;
+    f.cameraPosition = {0, 0, 3};
+    f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    f.projection = glm::perspective(glm::radians(30.0f), float(kWidth) / kHeight, 0.1f, 10.0f);
+    const float pixel = 2.0f * 3.0f * std::tan(glm::radians(15.0f)) / float(kHeight);
+    std::vector<long> glow;
+    for (int shift = 0; shift < 4; ++shift) {
+        MeshDraw b = ball(0.0f, {1, 1, 1, 1}, 2.5f * pixel);
+        b.model = glm::scale(glm::translate(glm::mat4(1), {float(shift) * pixel, 0.3f * pixel, 0}),
+                             glm::vec3(5.0f * pixel));
+        b.material.unlit = true;
+        f.meshes = {b};
+        render(f);
+        long sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (std::abs(x - w / 2 - shift) > 4 || std::abs(y - h / 2) > 4) sum += px(x, y)[0];
+        glow.push_back(sum);
+    }
+    const long lo = *std::min_element(glow.begin(), glow.end()),
+               hi = *std::max_element(glow.begin(), glow.end());
+    EXPECT_GT(lo, 200) << "the highlight glows";
+    EXPECT_LT(hi, lo * 5 / 4) << "and about as much wherever it falls";
 }
 
 TEST_F(OffscreenGl, ContactShadowDarkensTheBedAtEveryQuality) {
