@@ -32,14 +32,24 @@ namespace {
 // the table's middle where the balls are dragged.
 constexpr glm::vec2 kRightMiddle{1.0f, 0.5f};
 constexpr float kButtonW = 150, kButtonH = 50, kStep = 58;
-constexpr float kColumnReach = kButtonW + 20; // reference pixels from the right edge
-constexpr int kMostListed = 8;
+constexpr int kMostListed = ScreenLayout::kPracticeRows;
 const char kListPrefix[] = "Position:";
 
+// A button of the column (0 at the right edge, 1 the saved positions' list
+// left of it), placed by the shared layout at every window size.
 TouchButton2* columnButton(eng::GameObject* parent, const std::string& id, const std::string& caption,
-                           int row) {
-    return MatchPanels::touchButton(parent, id, caption, kRightMiddle,
-                                    {-kButtonW - 10, 120 - row * kStep, kButtonW, kButtonH}, 22);
+                           int row, int column = 0) {
+    TouchButton2* b = MatchPanels::touchButton(parent, id, caption, kRightMiddle,
+                                               {-kButtonW - 10, 120 - row * kStep, kButtonW, kButtonH}, 22);
+    eng::GameObject* go = b->gameObject();
+    for (eng::GameObject* o : {go, go->findChild("Caption")})
+        if (ScreenFit* fit = o ? o->getComponent<ScreenFit>() : nullptr) {
+            fit->slot = ScreenFit::Slot::PracticeControl;
+            fit->index = row + 100 * column;
+            fit->apply();
+        }
+    b->resize();
+    return b;
 }
 
 eng::TextLabel* captionOf(TouchButton2* b) {
@@ -253,7 +263,7 @@ void PracticeTable::dragWithPointer() {
         screen = t.position;
     }
     std::optional<glm::vec2> at = pointerOnTable(screen);
-    float columnLeft = float(eng::Screen::width()) - kColumnReach * ScreenLayout::panelScale();
+    const float columnLeft = ScreenLayout::practiceControl(0, m_loadList ? 1 : 0).x;
     if (down && at && screen.x < columnLeft) {
         // The nearest ball within a finger's width of the pointer.
         PoolBall* best = nullptr;
@@ -379,8 +389,7 @@ void PracticeTable::showLoadList(bool show) {
     int row = 0;
     for (const std::string& n : names) {
         if (row == kMostListed) break;
-        MatchPanels::touchButton(m_loadList, kListPrefix + n, n, kRightMiddle,
-                                 {-2 * kButtonW - 30, 120 - row * kStep, kButtonW + 10, kButtonH}, 20);
+        columnButton(m_loadList, kListPrefix + n, n, row, 1);
         ++row;
     }
     eng::engine().endBuild(nullptr);

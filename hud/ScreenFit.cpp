@@ -55,6 +55,13 @@ void ScreenFit::apply() {
         placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::captionFont());
         break;
     }
+    case Slot::PracticeControl: {
+        const LayoutRect r = ScreenLayout::practiceControl(index % 100, index / 100);
+        placeRect(r.x, r.y, r.w, r.h, 0);
+        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h,
+                  std::min(ScreenLayout::captionFont(), 0.6f * r.h));
+        break;
+    }
     case Slot::SpinControl: {
         const LayoutRect r = ScreenLayout::spinControl();
         placeRect(r.x, r.y, r.w, r.h, 0);

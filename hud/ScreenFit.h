@@ -13,13 +13,14 @@ namespace Baizen {
 class ScreenFit : public eng::Component {
   public:
     enum class Slot {
-        Panel,        ///< `ref` from the object's screen point, at the panel scale
-        TopControl,   ///< the match screen's top band, square `index` from the left
-        RackIcon,     ///< an icon of the ball rack at reference column ref.x
-        Banner,       ///< the turn banner's line
-        FireCaption,  ///< the caption beside the person's fire button
-        SpinControl,  ///< the cue ball's face at the left of the bottom strip
-        ReplayControl ///< the replay's control `index`, down the right edge
+        Panel,          ///< `ref` from the object's screen point, at the panel scale
+        TopControl,     ///< the match screen's top band, square `index` from the left
+        RackIcon,       ///< an icon of the ball rack at reference column ref.x
+        Banner,         ///< the turn banner's line
+        FireCaption,    ///< the caption beside the person's fire button
+        SpinControl,    ///< the cue ball's face at the left of the bottom strip
+        ReplayControl,  ///< the replay's control `index`, down the left edge
+        PracticeControl ///< the practice table's control: row `index` % 100, column `index` / 100
     };
 
     Slot slot = Slot::Panel;

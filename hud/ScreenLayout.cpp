@@ -174,7 +174,19 @@ LayoutRect ScreenLayout::replayControl(int slot) {
     const float s = hudScale(), m = margin();
     const LayoutRect top = topControl(0), banner = bannerBand();
     const float w = std::max(top.w, textWidth("Replay", captionFont()) / 0.85f);
-    return {W() - m - w, banner.y - kGap * s - float(slot + 1) * top.h - float(slot) * kGap * s, w, top.h};
+    // Down the left edge: the right edge is the practice table's column.
+    return {m, banner.y - kGap * s - float(slot + 1) * top.h - float(slot) * kGap * s, w, top.h};
+}
+
+LayoutRect ScreenLayout::practiceControl(int row, int column) {
+    // Between the banner and the control strip, as many rows as the practice
+    // table has, never taller than a top control.
+    const float s = hudScale(), m = margin(), gap = kGap * s;
+    const LayoutRect view = tableView(), top = topControl(0);
+    const float h = std::min(top.h, (view.h - float(kPracticeRows - 1) * gap) / float(kPracticeRows));
+    const float w = std::max(2.0f * top.w, textWidth("Try again", captionFont()) / 0.85f);
+    return {W() - m - float(column + 1) * w - float(column) * gap,
+            view.top() - float(row + 1) * h - float(row) * gap, w, h};
 }
 
 LayoutRect ScreenLayout::fireButton() {

@@ -70,9 +70,13 @@ class ScreenLayout {
     static float rackX(float referenceColumn);
     static float rackY();
     /// The replay's controls after a shot: square `slot` 0 (replay) and 1
-    /// (its speed) down the right edge under the banner, wide enough for
+    /// (its speed) down the left edge under the banner, wide enough for
     /// "Replay" at the caption size.
     static LayoutRect replayControl(int slot);
+    /// The practice table's controls: `row` 0 to kPracticeRows - 1 down the
+    /// right edge of the table view, `column` 0 at the edge and 1 left of it.
+    static LayoutRect practiceControl(int row, int column);
+    static constexpr int kPracticeRows = 6;
     /// The turn banner's line, under the top band.
     static LayoutRect bannerBand();
     static float bannerFont();
