@@ -19,10 +19,12 @@
 #include "hud/ScreenFit.h"
 #include "hud/ScreenLayout.h"
 #include "hud/TouchButton2.h"
+
 #include "players/HumanPlayer.h"
 #include "referee/PoolGameScript.h"
 #include "table/PoolBall.h"
 #include "table/WhiteBall.h"
+#include <cctype>
 
 #include <cmath>
 
@@ -126,6 +128,7 @@ void PracticeTable::update() {
     showControls(practice);
     if (!practice) return;
     if (m_setUp) dragWithPointer();
+    if (m_naming) takeTypedName();
     if (m_messageLabel) m_messageLabel->text = m_message;
 }
 
@@ -169,7 +172,14 @@ void PracticeTable::onButtonClickCBF(std::string id) {
     if (id == "SetUp") setSetUp(!m_setUp);
     if (id == "RemoveBall") removePicked();
     if (id == "RestoreBalls") restoreBalls();
-    if (id == "SavePosition") savePosition(PositionStore::nextFreeName());
+    if (id == "SavePosition") {
+        if (!m_naming) {
+            startNaming();
+        } else {
+            m_naming = false;
+            savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
+        }
+    }
     if (id == "LoadPosition") showLoadList(!(m_loadList && m_loadList->activeSelf()));
     if (id.rfind(kListPrefix, 0) == 0) {
         showLoadList(false);
@@ -221,6 +231,7 @@ bool PracticeTable::setSetUp(bool on) {
     m_setUp = on;
     m_picked.reset();
     m_dragging = false;
+    m_naming = false;
     blockShooting(on);
     if (!on) showLoadList(false);
     say(on ? "Set up: drag a ball; Remove takes the picked one off" : "");
@@ -328,6 +339,41 @@ bool PracticeTable::restoreBalls() {
     putBack(l);
     say("Balls put back");
     return true;
+}
+
+void PracticeTable::startNaming() {
+    m_naming = true;
+    m_typedName.clear();
+    showNamePrompt();
+}
+
+void PracticeTable::showNamePrompt() {
+    say("Name: " + m_typedName + "_   (type a name, then Enter or Save; none saves as " +
+        PositionStore::nextFreeName() + ")");
+}
+
+void PracticeTable::takeTypedName() {
+    // Only what a file name of the positions' folder may hold is taken, so a
+    // typed name can never reach outside it.
+    constexpr std::size_t kLongest = 40;
+    bool changed = false;
+    for (char c : eng::Input::typedText()) {
+        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        if (allowed && m_typedName.size() < kLongest) {
+            m_typedName += c;
+            changed = true;
+        }
+    }
+    if (eng::Input::getKeyDown(eng::Key::Backspace) && !m_typedName.empty()) {
+        m_typedName.pop_back();
+        changed = true;
+    }
+    if (eng::Input::getKeyDown(eng::Key::Enter)) {
+        m_naming = false;
+        savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
+        return;
+    }
+    if (changed) showNamePrompt();
 }
 
 bool PracticeTable::savePosition(const std::string& name) {

@@ -53,6 +53,11 @@ class PracticeTable : public eng::Component {
     /// Puts every ball taken off back, each on its rack spot or the nearest free place.
     bool restoreBalls();
     bool savePosition(const std::string& name);
+    /// Save asks for a name: typed letters, digits, '-' and '_' (Backspace
+    /// takes one back), Enter or Save again saves; leaving set-up forgets it.
+    void startNaming();
+    bool naming() const { return m_naming; }
+    const std::string& typedName() const { return m_typedName; }
     bool loadPosition(const std::string& name);
     /// Lays `layout` out on a fresh table (a scene load: done a frame later).
     void putBack(const Layout& layout);
@@ -73,6 +78,8 @@ class PracticeTable : public eng::Component {
     void blockShooting(bool block);
     bool tableAtRest() const;
     void watchForNewTable();
+    void takeTypedName();
+    void showNamePrompt();
     void dimIconsOfMissing(const Layout& layout);
 
     std::optional<Layout> m_beforeShot;
@@ -81,6 +88,8 @@ class PracticeTable : public eng::Component {
     bool m_setUp = false;
     bool m_whiteFoul = false;
     bool m_dragging = false;
+    bool m_naming = false;
+    std::string m_typedName;
     eng::Ref<PoolBall> m_picked;
     eng::Ref<PoolGameScript> m_referee;
     std::string m_message;

@@ -315,6 +315,7 @@ void Engine::frame(float realDt) {
     for (bool& k : m_nextInput.keyDown)
         k = false;
     m_nextInput.touches.clear();
+    m_nextInput.text.clear();
     runStarts();
     runPhysics();
     runPointer();

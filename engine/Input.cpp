@@ -38,6 +38,9 @@ int Input::touchCount() {
 const Touch& Input::getTouch(int i) {
     return i >= 0 && i < touchCount() ? g_frame.touches[size_t(i)] : g_noTouch;
 }
+const std::string& Input::typedText() {
+    return g_frame.text;
+}
 bool Input::getKeyDown(Key k) {
     return g_frame.keyDown[int(k)];
 }

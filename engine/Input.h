@@ -2,6 +2,7 @@
 // Input state for one frame. The window backend (or a test's scripted source)
 // fills it before the frame runs; the game reads it through eng::Input.
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -20,7 +21,7 @@ struct Touch {
 };
 
 /// Keys the game asks about.
-enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Tab, W, A, S, D, Count };
+enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Tab, W, A, S, D, Backspace, Count };
 
 /// Raw state of one frame. Positions are pixels with the origin at the
 /// bottom-left of the window (GUI rectangles use the top-left instead).
@@ -36,6 +37,7 @@ struct InputFrame {
     float scroll = 0; ///< wheel steps this frame, positive away from the player
     float pinch = 0;  ///< change of a two-finger spread this frame, pixels (positive apart)
     bool quitRequested = false;
+    std::string text; ///< characters typed this frame, UTF-8 (the platform's text input)
 };
 
 /// Read-only view of the current frame's input for game code.
@@ -56,6 +58,8 @@ class Input {
     static int touchCount();
     static const Touch& getTouch(int i);
     static bool getKeyDown(Key k);
+    /// Characters typed this frame (UTF-8), for naming things.
+    static const std::string& typedText();
     static bool getKey(Key k);
     static RuntimePlatform platform();
     static void setPlatform(RuntimePlatform p);

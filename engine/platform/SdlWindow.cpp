@@ -34,6 +34,8 @@ int keyIndex(SDL_Keycode k) {
         return static_cast<int>(Key::S);
     case SDLK_d:
         return static_cast<int>(Key::D);
+    case SDLK_BACKSPACE:
+        return static_cast<int>(Key::Backspace);
     default:
         return -1;
     }
@@ -218,6 +220,9 @@ void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(e.key, out);
+        break;
+    case SDL_TEXTINPUT:
+        out.text += e.text.text;
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -7,6 +7,7 @@
 #include "app/PracticeTable.h"
 #include "content/Scenes.h"
 #include "content/TableGeometry.h"
+#include "core/BaseGameManager.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -270,6 +271,36 @@ TEST_F(PracticeTableTest, SavedPositionLoadsBackExactly) {
     ASSERT_TRUE(practice->loadPosition("drill_1")) << practice->message();
     awaitPutBack();
     expectSame(saved, Layout::ofTable());
+}
+
+// Save asks for a name and takes it from the keyboard; what a file name of
+// the folder may not hold never gets into it.
+TEST_F(PracticeTableTest, ATypedNameNamesTheSavedPosition) {
+    ASSERT_TRUE(practice->setSetUp(true));
+    auto type = [&](const std::string& text, eng::Key key = eng::Key::Count) {
+        eng::InputFrame f;
+        f.text = text;
+        if (key != eng::Key::Count) f.keyDown[int(key)] = f.keyHeld[int(key)] = true;
+        engine->setInput(f);
+        frames(1);
+        engine->setInput({});
+        frames(1);
+    };
+    BaseGameManager::buttonPress("SavePosition");
+    ASSERT_TRUE(practice->naming());
+    type("../my br");
+    type("eakX", eng::Key::Backspace);
+    EXPECT_EQ(practice->typedName(), "mybreak")
+        << "dots, slashes and spaces are not taken; Backspace takes one back";
+    type("", eng::Key::Enter);
+    EXPECT_FALSE(practice->naming());
+    EXPECT_TRUE(fs::is_regular_file(dataHome / "baizen/positions/mybreak.json")) << practice->message();
+    EXPECT_EQ(PositionStore::names(), std::vector<std::string>{"mybreak"});
+
+    // Nothing typed: Save again keeps the offered name.
+    BaseGameManager::buttonPress("SavePosition");
+    BaseGameManager::buttonPress("SavePosition");
+    EXPECT_EQ(PositionStore::names().size(), 2u);
 }
 
 TEST_F(PracticeTableTest, CorruptOrUnnamedPositionsAreRefusedAndChangeNothing) {
