@@ -117,6 +117,7 @@ void PracticeTable::onEnable() {
 }
 
 void PracticeTable::onDisable() {
+    eng::Input::setTextEntry(false);
     BaseGameManager::onFireBall.remove<&PracticeTable::onFireBall>(this);
     BaseGameManager::onButtonPress.remove<&PracticeTable::onButtonClickCBF>(this);
 }
@@ -177,6 +178,7 @@ void PracticeTable::onButtonClickCBF(std::string id) {
             startNaming();
         } else {
             m_naming = false;
+            eng::Input::setTextEntry(false);
             savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
         }
     }
@@ -232,6 +234,7 @@ bool PracticeTable::setSetUp(bool on) {
     m_picked.reset();
     m_dragging = false;
     m_naming = false;
+    eng::Input::setTextEntry(false);
     blockShooting(on);
     if (!on) showLoadList(false);
     say(on ? "Set up: drag a ball; Remove takes the picked one off" : "");
@@ -343,6 +346,7 @@ bool PracticeTable::restoreBalls() {
 
 void PracticeTable::startNaming() {
     m_naming = true;
+    eng::Input::setTextEntry(true);
     m_typedName.clear();
     showNamePrompt();
 }
@@ -370,6 +374,7 @@ void PracticeTable::takeTypedName() {
     }
     if (eng::Input::getKeyDown(eng::Key::Enter)) {
         m_naming = false;
+        eng::Input::setTextEntry(false);
         savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
         return;
     }

@@ -38,6 +38,15 @@ int Input::touchCount() {
 const Touch& Input::getTouch(int i) {
     return i >= 0 && i < touchCount() ? g_frame.touches[size_t(i)] : g_noTouch;
 }
+namespace {
+bool g_textEntry = false;
+} // namespace
+void Input::setTextEntry(bool on) {
+    g_textEntry = on;
+}
+bool Input::textEntryWanted() {
+    return g_textEntry;
+}
 const std::string& Input::typedText() {
     return g_frame.text;
 }

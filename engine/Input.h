@@ -58,6 +58,10 @@ class Input {
     static int touchCount();
     static const Touch& getTouch(int i);
     static bool getKeyDown(Key k);
+    /// Asks the platform for text entry (on a touch screen its keyboard) while
+    /// something takes a typed name.
+    static void setTextEntry(bool on);
+    static bool textEntryWanted();
     /// Characters typed this frame (UTF-8), for naming things.
     static const std::string& typedText();
     static bool getKey(Key k);

@@ -173,6 +173,15 @@ glm::vec2 SdlWindow::toPixels(float windowX, float windowY) const {
 
 void SdlWindow::pollEvents(InputFrame& out) {
     beginInputFrame(out);
+    // Desktops deliver typed text all along; a touch screen raises its
+    // keyboard only while the game asks for text, and lowers it after.
+    if (Input::textEntryWanted() && !SDL_IsTextInputActive()) {
+        SDL_StartTextInput();
+        startedTextInput_ = true;
+    } else if (!Input::textEntryWanted() && startedTextInput_) {
+        SDL_StopTextInput();
+        startedTextInput_ = false;
+    }
     glm::vec2 startPos = mousePos_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -87,6 +87,7 @@ class SdlWindow {
     std::string error_;
     EventHook hook_;
     bool hadInput_ = false;
+    bool startedTextInput_ = false;
     bool needsRedraw_ = false;
 
     // State carried between frames so edges and deltas can be told apart.
