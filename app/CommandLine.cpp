@@ -229,8 +229,7 @@ void checkCombination(Checker& c, const Options& o, const std::vector<std::strin
             "works only in a window (without --headless)");
     } else if (!c.given("--describe-table") && !c.given("--write-icon")) {
         c.refuse({"--shots", "--layout", "--events", "--trace"}, "works only with --headless for now");
-        c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet", "--stats"},
-                 "works only with --headless");
+        c.refuse({"--matches", "--frame-dt", "--max-game-time", "--quiet"}, "works only with --headless");
         if (!c.failed() && c.given("--frames") && !c.given("--screenshot"))
             c.error = "--frames counts the frames before --screenshot and needs it";
         checkScreen(c, o);
@@ -319,7 +318,8 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     flag("--stats", o.stats,
          "Headless: after the last match print matches ended, shots and game time per match, balls "
          "that left the table, stuck matches, wins per player and per level, and each computer player's "
-         "shot figures (aimed-ball pot rate, scratches, fouls, search time)");
+         "shot figures (aimed-ball pot rate, scratches, fouls, search time). In a window: on exit print "
+         "when each step of the start-up was done and where the memory goes");
     add("--width", num.width, "PIXELS", "Window width in pixels, 160 to 16384 (default 1280)");
     add("--height", num.height, "PIXELS", "Window height in pixels, 120 to 16384 (default 720)");
     flag("--fullscreen", o.fullscreen, "Open the window full screen");

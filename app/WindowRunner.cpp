@@ -1,11 +1,16 @@
 #include "app/WindowRunner.h"
 
+#include "app/FramePacer.h"
+#include "app/PictureWatch.h"
 #include "app/QuotedText.h"
 #include "app/ScreenOpener.h"
 #include "app/StopSignal.h"
+#include "app/WindowStats.h"
+#include "content/ContentCache.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
-#include "content/sound/MusicBank.h"
+#include "content/sound/SongMaker.h"
+#include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
@@ -26,9 +31,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <thread>
-
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -92,39 +98,44 @@ void keepQuality(int& last) {
     eng::Settings::setInt(kQualityKey, last);
 }
 
-// Holds the frame to the target rate; with vsync the swap has already waited
-// and nothing is left to wait for.
-void pace(std::chrono::steady_clock::time_point frameStart) {
-    int fps = eng::Application::targetFrameRate();
-    if (fps <= 0) return;
-    auto budget = std::chrono::microseconds(1000000 / fps);
-    auto spent = std::chrono::steady_clock::now() - frameStart;
-    if (spent < budget)
-        SDL_Delay(Uint32(std::chrono::duration_cast<std::chrono::milliseconds>(budget - spent).count()));
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer) {
+    return {{"pictures' pixels", eng::Textures::pixelBytes()},
+            {"songs packed in memory", SongMaker::instance().bytesHeld()},
+            {"sound effects in the mixer", mixer.bytesHeld()}};
 }
 } // namespace
 
 int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
+    WindowStats stats;
+#ifdef __GLIBC__
+    // Big working buffers (a song being composed, pictures being painted) get
+    // pages of their own that go back to the system when freed; otherwise
+    // glibc raises this threshold as they are freed and keeps the next ones
+    // in its arenas for good.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (o.settingsFile.empty())
         eng::Settings::open(eng::Settings::defaultPath());
     else
         eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
 
-    // The songs take a moment to compose; do it while the window opens, one
-    // thread a song, so the first scene waits for the slowest alone.
-    std::vector<std::thread> composers;
-    for (int i = 0; i < MusicBank::count(); ++i)
-        composers.emplace_back([i] { MusicBank::get(i); });
-    struct Join {
-        std::vector<std::thread>& t;
-        ~Join() {
-            for (auto& th : t)
-                th.join();
-        }
-    } join{composers};
+    // The songs are made in the background once the first picture is up; the
+    // worker finishes the song it is on and is joined however the loop ends.
+    SongMaker& songs = SongMaker::instance();
+    songs.setCache(ContentCache(ContentCache::defaultDir()));
+    struct StopMaking {
+        SongMaker& songs;
+        ~StopMaking() { songs.stop(); }
+    } stopMaking{songs};
 
     // SIGINT and SIGTERM stay with the game's own handler (see StopSignal),
     // which ends this loop even when SDL's event queue is not being read.
@@ -134,6 +145,7 @@ int WindowRunner::run() {
         std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
         return 1;
     }
+    stats.mark("window open");
     eng::GlRenderer gfx;
     eng::ImGuiBackend gui;
     eng::MixerAudio mixer;
@@ -147,8 +159,12 @@ int WindowRunner::run() {
         gui.setTextureResolver([&](const std::string& n) { return gfx.textureId(n); });
         window.setEventHook([&](const SDL_Event& e) { gui.processEvent(e); });
         eng::Gui::setBackend(&gui);
+        stats.mark("renderer ready");
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
+        stats.mark("sound device open");
         buildLookTextures();
+        letRendererDropLookPixels();
+        stats.mark("pictures painted");
         restoreQuality();
         int quality = eng::RenderSettings::qualityLevel;
 
@@ -156,11 +172,17 @@ int WindowRunner::run() {
         registerContent(engine, SceneOptions{true});
         eng::RenderFrame frame;
         engine.setRenderFrame(&frame);
-        engine.setDrawHook([&](const eng::RenderFrame& f) { gfx.draw(f); });
+        // The loop draws after the frame, once it knows the picture changed.
+        gui.setDeferredDraw(true);
         const bool opened = openFirstScene(engine, o);
         if (!opened) status = 1;
+        stats.mark("first scene built");
 
         bool screenshotMode = !o.screenshot.empty();
+        FramePacer pacer;
+        PictureWatch picture;
+        std::vector<unsigned char> controls;
+        bool shown = false;
         auto last = std::chrono::steady_clock::now();
         for (int n = 0; opened && (!screenshotMode || n < o.frames); ++n) {
             auto start = std::chrono::steady_clock::now();
@@ -177,10 +199,34 @@ int WindowRunner::run() {
             engine.frame(dt);
             keepQuality(quality);
             eng::AudioSource::backend().update(dt);
-            gfx.present(window.drawableWidth(), window.drawableHeight());
-            if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
-            window.swap();
-            if (!screenshotMode) pace(start);
+
+            gui.controlsSignature(controls);
+            const bool draw = screenshotMode || window.hadInput() || window.needsRedraw() ||
+                              picture.changed(frame, controls);
+            if (draw) {
+                gfx.draw(frame);
+                gui.drawControls();
+                picture.drawn(frame, controls);
+                gfx.present(window.drawableWidth(), window.drawableHeight());
+                if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
+                window.swap();
+                if (!shown) {
+                    shown = true;
+                    stats.mark("first picture shown");
+                    // The painters' working memory and the pixels the renderer
+                    // has copied are free now; the allocator gives them back.
+                    releaseFreedMemory();
+                    if (!screenshotMode) songs.start();
+                }
+            }
+            if (m_watch) m_watch(Pass{n + 1, draw, &frame});
+            if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
+        }
+        if (o.stats) {
+            if (double done = songs.finishedAt(); done > 0)
+                stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
+            stats.print(std::cout, heldByGame(mixer));
+            std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }
         if (int sig = StopSignal::received())
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";

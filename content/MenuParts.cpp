@@ -8,6 +8,7 @@
 #include "hud/ScreenFit.h"
 #include "hud/SoundButtonLabel.h"
 #include "hud/TouchButton2.h"
+#include "menus/BatterySaverSwitch.h"
 #include "menus/MainMenuState.h"
 #include "menus/MainmenuScripts.h"
 #include "menus/SetupPanelBack.h"
@@ -129,6 +130,12 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
             if (scripts) scripts->OnSound();
         });
     labelSoundButton(muteAll, SoundButtonLabel::Shows::Paused, "Unmute all", "Mute all");
+    eng::UiButton* saver = MatchPanels::uiButton(p, "BatterySaver", "Battery saver: off", kCentre,
+                                                 {kMiddle, kRow[2], kHalfW, kRowH}, {});
+    eng::Ref<BatterySaverSwitch> saverSwitch(saver->gameObject()->addComponent<BatterySaverSwitch>());
+    saver->addListener([saverSwitch] {
+        if (saverSwitch) saverSwitch->toggle();
+    });
     return p;
 }
 

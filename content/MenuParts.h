@@ -24,8 +24,9 @@ class MenuParts {
     /// selection) are built and wired but hidden, so the game is chosen once.
     static eng::GameObject* buildMainPanel(eng::GameObject* menu);
     /// "OptionsPanel": "GraphicsToggle" (quality picture) and "OptionsBack";
-    /// standard-UI "Sound" (the sound switch) and "Mute all" (global pause),
-    /// each captioned with the state it switches.
+    /// standard-UI "Sound" (the sound switch), "Mute all" (global pause) and
+    /// "BatterySaver" (30 frames a second), each captioned with the state it
+    /// switches.
     static eng::GameObject* buildOptionsPanel(eng::GameObject* menu);
     /// "ConfigPanel", titled with the chosen game: the standard-UI opponent
     /// choices "Enemies0".."Enemies2" (the stored one marked), "StartUi" and

@@ -19,6 +19,8 @@
 namespace Baizen {
 namespace {
 const char* const kViewKey = "CameraView";
+// Metres and radians: at the table's distances a tenth of a pixel or less.
+constexpr float kSettled = 1e-4f;
 
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     // The engine's cameras look along their local +z.
@@ -141,8 +143,18 @@ void AimCamera::lateUpdate() {
     }
     // Real time, so the camera still settles while the game is paused.
     float k = 1.0f - std::exp(-follow * eng::Time::unscaledDeltaTime());
-    go->setPosition(glm::mix(go->position(), pos, k));
-    go->setRotation(glm::slerp(go->rotation(), rot, k));
+    glm::vec3 p = glm::mix(go->position(), pos, k);
+    glm::quat r = glm::slerp(go->rotation(), rot, k);
+    // The easing never quite arrives in floats; within a tenth of a pixel's
+    // worth it lands exactly, so a still view stays the same picture.
+    const glm::quat rest = glm::conjugate(r) * rot;
+    if (glm::distance(p, pos) < kSettled &&
+        2.0f * glm::length(glm::vec3(rest.x, rest.y, rest.z)) < kSettled) {
+        p = pos;
+        r = rot;
+    }
+    go->setPosition(p);
+    go->setRotation(r);
 }
 
 } // namespace Baizen

@@ -1,5 +1,6 @@
 #pragma once
-// Asks the device for a steady frame rate.
+// Asks the device for a steady frame rate, under the battery saver's cap when
+// the player chose it.
 #include "engine/Component.h"
 
 namespace Baizen {

@@ -7,15 +7,40 @@
 
 namespace eng {
 
-/// PCM clip: signed 16-bit samples, interleaved when stereo.
+/// A clip's sound handed out a block at a time, for clips too long to hold
+/// whole (the songs). Read on the audio thread: read() must not block.
+class ClipStream {
+  public:
+    virtual ~ClipStream() = default;
+    /// Writes up to `frames` frames (interleaved, the clip's channels) to out
+    /// and returns how many it wrote; fewer only at the end of the clip.
+    virtual size_t read(short* out, size_t frames) = 0;
+    /// Back to the first frame (a looping voice).
+    virtual void rewind() = 0;
+};
+
+/// Where a streamed clip's sound comes from. Called on the main thread.
+class ClipSource {
+  public:
+    virtual ~ClipSource() = default;
+    /// A stream from the first frame, or nullptr while the sound is not made
+    /// yet: the voice then waits and starts once it is.
+    virtual std::unique_ptr<ClipStream> open() const = 0;
+};
+
+/// PCM clip: signed 16-bit samples, interleaved when stereo; or, when
+/// `source` is set, a streamed clip of `streamFrames` frames and no samples.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
     std::vector<short> samples;
-    float seconds() const {
-        return samples.empty() ? 0.0f : float(samples.size()) / float(channels * sampleRate);
-    }
+    std::shared_ptr<const ClipSource> source;
+    size_t streamFrames = 0;
+
+    bool streamed() const { return source != nullptr; }
+    size_t frames() const { return streamed() ? streamFrames : samples.size() / size_t(channels); }
+    float seconds() const { return float(frames()) / float(sampleRate); }
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 

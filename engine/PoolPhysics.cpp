@@ -19,6 +19,10 @@ struct PoolPhysics::Body : ColliderBody {
     Rigidbody* rb = nullptr; ///< a ball's body, on the same object for the collider's whole stay
     double height = 0.0;     ///< the ball centre's height in the table frame
     glm::vec3 torque{0.0f};  ///< torque for the next step
+    /// The trigger the ball was last reported entering, until the game puts
+    /// it somewhere outside: one entry is one report, whether the game's
+    /// placing or the model's drop found it first.
+    Ref<Collider> inTrigger;
 };
 
 namespace {
@@ -195,6 +199,7 @@ void PoolPhysics::rebuild() {
 // At rest where the game holds the ball.
 void PoolPhysics::placeFromGame(Collider& c) {
     Body* b = bodyOf(c);
+    leaveTriggerIfOutside(c);
     glm::dvec3 p = toTable(c.gameObject()->position());
     b->height = p.y;
     m_world.placeBall(b->ball, flat(p));
@@ -209,6 +214,7 @@ void PoolPhysics::moveFromGame(Collider& c) {
         placeFromGame(c);
         return;
     }
+    leaveTriggerIfOutside(c);
     glm::dvec3 p = toTable(c.gameObject()->position());
     b->height = p.y;
     s.position = flat(p);
@@ -219,6 +225,14 @@ void PoolPhysics::moveFromGame(Collider& c) {
     for (Collider* t : m_colliders)
         if (t->isTrigger && shapes::signedDistance(solidOf(*t), centre) < r)
             m_placedInTriggers.push_back({Ref<Collider>(&c), Ref<Collider>(t), centre, glm::vec3(0.0f)});
+}
+
+void PoolPhysics::leaveTriggerIfOutside(Collider& c) {
+    Body* b = bodyOf(c);
+    Collider* t = b->inTrigger.get();
+    if (t &&
+        shapes::signedDistance(solidOf(*t), c.worldCenter()) >= static_cast<SphereCollider&>(c).worldRadius())
+        b->inTrigger.reset();
 }
 
 void PoolPhysics::setMotion(int ball, const glm::vec3& v, const glm::vec3& w) {
@@ -283,6 +297,7 @@ void PoolPhysics::pullBalls(float dt) {
             if (rate > 0.0f)
                 go->setRotation(glm::normalize(glm::angleAxis(rate * dt, w / rate) * go->rotation()));
         }
+        if (b->inTrigger) leaveTriggerIfOutside(*c); // rolled back out of it
         c->syncedPose = go->poseVersion();
     }
 }
@@ -307,8 +322,11 @@ void PoolPhysics::report(std::vector<ContactReport>& begun) {
     std::set<std::pair<const Collider*, const Collider*>> seen;
     for (const ContactReport& r : m_placedInTriggers) {
         Collider *a = r.a.get(), *b = r.b.get();
-        if (a && b && seen.insert({std::min<const Collider*>(a, b), std::max<const Collider*>(a, b)}).second)
+        if (!a || !b || bodyOf(*a)->inTrigger.get() == b) continue;
+        if (seen.insert({std::min<const Collider*>(a, b), std::max<const Collider*>(a, b)}).second) {
+            bodyOf(*a)->inTrigger = b;
             begun.push_back(r);
+        }
     }
     m_placedInTriggers.clear();
     for (const pool::Event& e : m_events) {
@@ -330,6 +348,10 @@ void PoolPhysics::report(std::vector<ContactReport>& begun) {
         }
         if (!b) continue;
         std::pair<const Collider*, const Collider*> key = a < b ? std::pair(a, b) : std::pair(b, a);
+        if (e.kind == pool::Event::Kind::BallPocket) {
+            if (bodyOf(*a)->inTrigger.get() == b) continue;
+            bodyOf(*a)->inTrigger = b;
+        }
         if (!seen.insert(key).second) continue;
         glm::dvec3 point = e.point;
         point.y = bodyOf(*a)->height;

@@ -73,6 +73,7 @@ class PoolPhysics : public PhysicsBackend {
     int takeSlot(Collider* c);
     void placeFromGame(Collider& c);
     void moveFromGame(Collider& c);
+    void leaveTriggerIfOutside(Collider& c);
     void setMotion(int ball, const glm::vec3& v, const glm::vec3& w);
     void applyTorques(float dt);
     void pullBalls(float dt);

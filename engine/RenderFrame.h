@@ -19,6 +19,9 @@ struct Image {
     /// Whether the picture repeats top to bottom as well as side to side
     /// (cloth, carpet); ball maps keep their top and bottom rows at the poles.
     bool tilesVertically = false;
+    /// Whether a renderer may free the pixels once it holds its own copy
+    /// (pictures made once at start-up); the size stays.
+    bool dropPixelsOnUpload = false;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -54,6 +57,8 @@ struct Material {
     /// Left out of the frame while the camera is above the mesh's lowest
     /// point, so a hanging lamp never comes between a high camera and the table.
     bool hiddenFromAbove = false;
+
+    bool operator==(const Material&) const = default;
 };
 
 struct MeshDraw {
@@ -61,12 +66,16 @@ struct MeshDraw {
     std::string mesh;      ///< a registered Mesh; when set it is drawn instead of shape
     glm::mat4 model{1.0f}; ///< world transform including size
     Material material;
+
+    bool operator==(const MeshDraw&) const = default;
 };
 
 struct LineDraw {
     std::vector<glm::vec3> points;
     glm::vec4 startColor{1.0f}, endColor{1.0f};
     float startWidth = 0.01f, endWidth = 0.01f; ///< world units
+
+    bool operator==(const LineDraw&) const = default;
 };
 
 /// Screen-space textured quad; pixels with the origin at the bottom-left.
@@ -75,6 +84,8 @@ struct QuadDraw {
     std::string texture;
     glm::vec4 tint{1.0f};
     int depth = 0; ///< larger draws later (on top)
+
+    bool operator==(const QuadDraw&) const = default;
 };
 
 /// Screen text; pixels with the origin at the bottom-left, anchor at x,y.
@@ -85,6 +96,8 @@ struct TextDraw {
     glm::vec4 color{1.0f};
     enum class Align { Left, Center, Right } align = Align::Center;
     int depth = 0;
+
+    bool operator==(const TextDraw&) const = default;
 };
 
 struct RenderFrame {
@@ -114,6 +127,10 @@ struct RenderFrame {
     std::vector<LineDraw> lines;
     std::vector<QuadDraw> quads;
     std::vector<TextDraw> texts;
+
+    /// Field by field: two equal frames draw the same picture, as long as the
+    /// named pictures and meshes they use are the same (see generation()).
+    bool operator==(const RenderFrame&) const = default;
 };
 
 /// Named pictures shared by content and renderer ("GUI/GUI_ball01", "felt", ...).
@@ -123,6 +140,11 @@ class Textures {
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();
+    /// Bytes of pixels held in memory by every picture.
+    static size_t pixelBytes();
+    /// Moves on with every put() and clear(), so a picture replaced under
+    /// its old name still tells a drawn frame from a new one.
+    static unsigned generation();
 };
 
 /// Named meshes shared by content and renderer, as Textures are for pictures.
@@ -132,6 +154,8 @@ class Meshes {
     static MeshPtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();
+    /// Moves on with every put() and clear(), as Textures::generation().
+    static unsigned generation();
 };
 
 } // namespace eng

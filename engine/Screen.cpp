@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@ namespace {
 int g_w = 1280, g_h = 720;
 ScreenOrientation g_orientation = ScreenOrientation::LandscapeLeft;
 int g_fps = 60;
+int g_fpsCap = 0;
 float g_dpi = 0;
 bool g_quit = false;
 } // namespace
@@ -51,6 +53,16 @@ int Application::targetFrameRate() {
 }
 void Application::setTargetFrameRate(int fps) {
     g_fps = fps;
+}
+int Application::frameRateCap() {
+    return g_fpsCap;
+}
+void Application::setFrameRateCap(int fps) {
+    g_fpsCap = fps;
+}
+int Application::pacedFrameRate(int displayHz) {
+    int fps = g_fps > 0 ? g_fps : displayHz > 0 ? displayHz : 60;
+    return g_fpsCap > 0 ? std::min(fps, g_fpsCap) : fps;
 }
 
 bool Application::openURL(const std::string& url) {

@@ -24,8 +24,16 @@ class Screen {
 
 class Application {
   public:
+    /// The frame rate the game asks for; 0 or less: as fast as the display
+    /// refreshes.
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+    /// A ceiling over the target (the battery saver's); 0 or less: none.
+    static int frameRateCap();
+    static void setFrameRateCap(int fps);
+    /// The rate the window loop keeps: the target, or displayHz when there is
+    /// none (60 when the display does not say either), held under the cap.
+    static int pacedFrameRate(int displayHz);
     /// Opens an https address with the desktop's opener, never through a shell.
     /// Returns false (and logs) when it could not be opened.
     static bool openURL(const std::string& url);

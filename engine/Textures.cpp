@@ -1,5 +1,6 @@
 #include "engine/RenderFrame.h"
 
+#include <atomic>
 #include <map>
 
 namespace eng {
@@ -12,10 +13,14 @@ std::map<std::string, MeshPtr>& meshRegistry() {
     static std::map<std::string, MeshPtr> r;
     return r;
 }
+// Bumped by put() and clear(); atomic so a picture painted off the main
+// thread cannot lose a bump.
+std::atomic<unsigned> g_textureGeneration{0}, g_meshGeneration{0};
 } // namespace
 
 void Textures::put(const std::string& name, ImagePtr img) {
     registry()[name] = std::move(img);
+    ++g_textureGeneration;
 }
 ImagePtr Textures::get(const std::string& name) {
     auto it = registry().find(name);
@@ -26,10 +31,21 @@ bool Textures::has(const std::string& name) {
 }
 void Textures::clear() {
     registry().clear();
+    ++g_textureGeneration;
+}
+unsigned Textures::generation() {
+    return g_textureGeneration;
+}
+size_t Textures::pixelBytes() {
+    size_t n = 0;
+    for (const auto& [name, img] : registry())
+        if (img) n += img->rgba.capacity();
+    return n;
 }
 
 void Meshes::put(const std::string& name, MeshPtr mesh) {
     meshRegistry()[name] = std::move(mesh);
+    ++g_meshGeneration;
 }
 MeshPtr Meshes::get(const std::string& name) {
     auto it = meshRegistry().find(name);
@@ -40,5 +56,9 @@ bool Meshes::has(const std::string& name) {
 }
 void Meshes::clear() {
     meshRegistry().clear();
+    ++g_meshGeneration;
+}
+unsigned Meshes::generation() {
+    return g_meshGeneration;
 }
 } // namespace eng

@@ -6,9 +6,13 @@
 #include "content/look/TableModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Baizen {
 namespace {
@@ -53,21 +57,48 @@ void buildLookTextures() {
     FontRaster font;
     if (!font.load(FontRaster::defaultPath()))
         std::fprintf(stderr, "baizen: ball font missing, using built-in digits\n");
-    BallPainter balls(font);
+    const BallPainter balls(font);
+    // Each picture stands alone, so they are painted side by side and
+    // registered in one fixed order: the same pictures on any machine.
+    std::vector<std::pair<std::string, std::function<eng::ImagePtr()>>> jobs;
     for (int n = 0; n <= 15; ++n)
-        eng::Textures::put(ballName(n), balls.paintBall(n));
+        jobs.emplace_back(ballName(n), [&balls, n] { return balls.paintBall(n); });
     for (int n = 1; n <= 15; ++n)
-        eng::Textures::put(ballIconName(n), balls.paintIcon(n));
-    eng::Textures::put("felt", SurfacePainter::felt());
-    eng::Textures::put("wood", SurfacePainter::wood());
-    eng::Textures::put("pocket", SurfacePainter::pocket());
-    eng::Textures::put("leather", SurfacePainter::leather());
-    eng::Textures::put("carpet", SurfacePainter::carpet());
-    eng::Textures::put("wall", SurfacePainter::wall());
-    eng::Textures::put("cue", SurfacePainter::cue());
-    eng::Textures::put("icon", paintAppIcon(balls));
+        jobs.emplace_back(ballIconName(n), [&balls, n] { return balls.paintIcon(n); });
+    jobs.emplace_back("felt", [] { return SurfacePainter::felt(); });
+    jobs.emplace_back("wood", [] { return SurfacePainter::wood(); });
+    jobs.emplace_back("pocket", [] { return SurfacePainter::pocket(); });
+    jobs.emplace_back("leather", [] { return SurfacePainter::leather(); });
+    jobs.emplace_back("carpet", [] { return SurfacePainter::carpet(); });
+    jobs.emplace_back("wall", [] { return SurfacePainter::wall(); });
+    jobs.emplace_back("cue", [] { return SurfacePainter::cue(); });
+    jobs.emplace_back("icon", [&balls] { return paintAppIcon(balls); });
+    std::vector<eng::ImagePtr> done(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            done[i] = jobs[i].second();
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (auto& t : threads)
+        t.join();
+    for (size_t i = 0; i < jobs.size(); ++i)
+        eng::Textures::put(jobs[i].first, std::move(done[i]));
     TableModel::registerMeshes();
     RoomModel::registerMeshes();
+}
+
+void letRendererDropLookPixels() {
+    for (int n = 0; n <= 15; ++n)
+        eng::Textures::get(ballName(n))->dropPixelsOnUpload = true;
+    for (int n = 1; n <= 15; ++n)
+        eng::Textures::get(ballIconName(n))->dropPixelsOnUpload = true;
+    for (const char* name : {"felt", "wood", "pocket", "leather", "carpet", "wall", "cue", "icon"})
+        eng::Textures::get(name)->dropPixelsOnUpload = true;
 }
 
 } // namespace Baizen

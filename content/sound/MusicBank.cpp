@@ -1,9 +1,10 @@
 #include "content/sound/MusicBank.h"
 
 #include "content/sound/Composer.h"
+#include "content/sound/SongMaker.h"
 
+#include <algorithm>
 #include <array>
-#include <mutex>
 
 namespace Baizen {
 
@@ -80,12 +81,55 @@ int MusicBank::count() {
     return kSongs;
 }
 
+namespace {
+class SongSource : public eng::ClipSource {
+  public:
+    explicit SongSource(int i) : m_index(i) {}
+    std::unique_ptr<eng::ClipStream> open() const override { return SongMaker::instance().open(m_index); }
+
+  private:
+    int m_index;
+};
+
+eng::ClipPtr streamedSong(int i) {
+    const SongPlan plan = planFor(i);
+    auto clip = std::make_shared<eng::AudioClip>();
+    clip->name = plan.name;
+    clip->channels = 2;
+    clip->sampleRate = 44100;
+    // The composer's own buffer length, so the clip lasts exactly as its sound.
+    clip->streamFrames = size_t(std::max(0.0, Composer::lengthOf(plan)) * clip->sampleRate);
+    clip->source = std::make_shared<SongSource>(i);
+    return clip;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    return (h ^ v) * 0x100000001b3ull;
+}
+} // namespace
+
 eng::ClipPtr MusicBank::get(int i) {
     if (i < 0 || i >= kSongs) return nullptr;
-    static std::array<std::once_flag, kSongs> once;
-    static std::array<eng::ClipPtr, kSongs> songs;
-    std::call_once(once[size_t(i)], [i] { songs[size_t(i)] = compose(i); });
+    static const std::array<eng::ClipPtr, kSongs> songs{streamedSong(0), streamedSong(1), streamedSong(2)};
     return songs[size_t(i)];
+}
+
+uint64_t MusicBank::planKey(int i) {
+    if (i < 0 || i >= kSongs) return 0;
+    const SongPlan p = planFor(i);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : p.name)
+        h = mix(h, uint64_t(static_cast<unsigned char>(c)));
+    h = mix(mix(mix(h, p.seed), uint64_t(p.bpm * 1000)), uint64_t(p.swing * 1000));
+    h = mix(mix(mix(h, uint64_t(p.key)), uint64_t(p.bars)), uint64_t(p.groove));
+    for (int s : p.scale)
+        h = mix(h, uint64_t(s));
+    for (const Chord& c : p.progression) {
+        h = mix(h, uint64_t(c.root) + 100);
+        for (int t : c.tones)
+            h = mix(h, uint64_t(t));
+    }
+    return h;
 }
 
 eng::ClipPtr MusicBank::compose(int i) {

@@ -1,6 +1,8 @@
 #pragma once
-// The background music, composed in code on first use: a swung lounge
-// ballad, an ambient piece and a bossa. Stereo, 44.1 kHz.
+// The background music, composed in code: a swung lounge ballad, an ambient
+// piece and a bossa. Stereo, 44.1 kHz. The songs are streamed clips whose
+// sound SongMaker makes in the background; their names and lengths are known
+// at once, so a scene can hold them before a note is composed.
 #include "engine/Audio.h"
 
 namespace Baizen {
@@ -8,11 +10,13 @@ namespace Baizen {
 class MusicBank {
   public:
     static int count();
-    /// Song i, named "song<i>", or nullptr when out of range. Each song is
-    /// made the first time it is asked for; safe to call from any thread.
+    /// Song i, named "song<i>", as a streamed clip, or nullptr when out of
+    /// range. Costs nothing: the sound is made by SongMaker. Any thread.
     static eng::ClipPtr get(int i);
-    /// Composes song i afresh, bypassing the cache (for measuring).
+    /// Composes song i whole, as samples (the maker's work; tests, benches).
     static eng::ClipPtr compose(int i);
+    /// A key that changes whenever song i's plan does.
+    static uint64_t planKey(int i);
 };
 
 } // namespace Baizen

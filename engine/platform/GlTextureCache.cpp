@@ -41,16 +41,21 @@ void GlTextureCache::upload(GLuint id, const Image& img) {
 GLuint GlTextureCache::get(const std::string& name) {
     if (name.empty()) return white();
     ImagePtr img = Textures::get(name);
-    if (!img || img->width <= 0 || img->height <= 0 ||
+    if (!img) return white();
+    // Checked before the pixels: an uploaded picture may have dropped them.
+    auto found = entries_.find(name);
+    if (found != entries_.end() && found->second.id && found->second.image.lock() == img &&
+        found->second.version == img->version)
+        return found->second.id;
+    if (img->width <= 0 || img->height <= 0 ||
         img->rgba.size() < std::size_t(img->width) * std::size_t(img->height) * 4)
         return white();
     Entry& e = entries_[name];
     if (!e.id) glGenTextures(1, &e.id);
-    if (e.image.lock() != img || e.version != img->version) {
-        upload(e.id, *img);
-        e.image = img;
-        e.version = img->version;
-    }
+    upload(e.id, *img);
+    e.image = img;
+    e.version = img->version;
+    if (img->dropPixelsOnUpload) std::vector<unsigned char>().swap(img->rgba);
     return e.id;
 }
 

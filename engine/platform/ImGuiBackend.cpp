@@ -111,14 +111,46 @@ void ImGuiBackend::beginFrame() {
     beginCanvas();
     nextId_ = 0;
     inFrame_ = true;
+    laidOut_ = false;
 }
 
 void ImGuiBackend::endFrame() {
     if (!inFrame_) return;
     ImGui::End();
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     inFrame_ = false;
+    laidOut_ = true;
+    if (!deferred_) drawControls();
+}
+
+void ImGuiBackend::drawControls() {
+    if (!initialised_ || !laidOut_) return;
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void ImGuiBackend::controlsSignature(std::vector<unsigned char>& out) const {
+    out.clear();
+    const ImDrawData* d = initialised_ && laidOut_ ? ImGui::GetDrawData() : nullptr;
+    if (!d || !d->Valid) return;
+    auto put = [&out](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    put(&d->DisplaySize, sizeof d->DisplaySize);
+    put(&d->FramebufferScale, sizeof d->FramebufferScale);
+    for (int i = 0; i < d->CmdListsCount; ++i) {
+        const ImDrawList* l = d->CmdLists[i];
+        put(l->VtxBuffer.Data, std::size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+        put(l->IdxBuffer.Data, std::size_t(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : l->CmdBuffer) {
+            // Field by field: the struct's padding holds no picture.
+            put(&c.ClipRect, sizeof c.ClipRect);
+            put(&c.TextureId, sizeof c.TextureId);
+            put(&c.VtxOffset, sizeof c.VtxOffset);
+            put(&c.IdxOffset, sizeof c.IdxOffset);
+            put(&c.ElemCount, sizeof c.ElemCount);
+        }
+    }
 }
 
 float ImGuiBackend::horizontalSlider(const GuiRect& r, float value, float lo, float hi,

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -33,7 +34,16 @@ class ImGuiBackend : public GuiBackend {
     void setTextureResolver(TextureResolver r) { resolver_ = std::move(r); }
 
     void beginFrame() override;
+    /// Lays the controls out; sends them to GL at once unless deferred.
     void endFrame() override;
+    /// Deferred: endFrame() only lays out, and the window loop sends the
+    /// controls with drawControls() once it knows the picture changed.
+    void setDeferredDraw(bool on) { deferred_ = on; }
+    /// Sends the controls laid out by the last endFrame() to the bound target.
+    void drawControls();
+    /// The last frame's controls as bytes (vertices, indices, commands):
+    /// equal bytes draw the same controls.
+    void controlsSignature(std::vector<unsigned char>& out) const;
     float horizontalSlider(const GuiRect& r, float value, float lo, float hi, const GuiSkin* skin) override;
     bool button(const GuiRect& r, const std::string& label, const std::string& texture,
                 const GuiSkin* skin) override;
@@ -49,6 +59,8 @@ class ImGuiBackend : public GuiBackend {
 
     bool initialised_ = false;
     bool inFrame_ = false;
+    bool deferred_ = false;
+    bool laidOut_ = false; ///< endFrame() has run since the last beginFrame()
     bool havePointer_ = false;
     float pointerX_ = 0, pointerY_ = 0;
     bool pointerDown_ = false;

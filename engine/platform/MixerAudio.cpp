@@ -12,6 +12,8 @@ namespace eng {
 
 namespace {
 constexpr int kFirstChannels = 16;
+// Frames read from a streamed clip at a time on the audio thread.
+constexpr size_t kStreamScratchFrames = 4096;
 
 int mixVolume(float v) {
     return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -69,6 +71,8 @@ bool MixerAudio::open() {
         m_limiter = std::make_unique<Limiter>(p);
         Mix_SetPostMix(&MixerAudio::limit, this);
     }
+    m_streamScratch.assign(kStreamScratchFrames * size_t(std::max(2, m_channels)), 0);
+    Mix_HookMusic(&MixerAudio::mixStream, this);
     m_open = true;
     m_paused = false;
     return true;
@@ -77,8 +81,10 @@ bool MixerAudio::open() {
 void MixerAudio::close() {
     if (!m_open) return;
     Mix_HaltChannel(-1);
-    // Taken off under the mixer's lock, so the audio thread is done with it.
+    // Taken off under the mixer's lock, so the audio thread is done with them.
+    Mix_HookMusic(nullptr, nullptr);
     Mix_SetPostMix(nullptr, nullptr);
+    endStreamed();
     m_limiter.reset();
     m_waiting.clear();
     m_recent.clear();
@@ -159,6 +165,7 @@ bool MixerAudio::start(VoiceId id, Mix_Chunk* chunk, float volume, bool loop) {
 }
 
 VoiceId MixerAudio::play(const ClipPtr& clip, float volume, bool loop) {
+    if (m_open && clip && clip->streamed()) return playStreamed(clip, volume, loop);
     if (!m_open || !clip || clip->samples.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
@@ -173,6 +180,7 @@ VoiceId MixerAudio::play(const ClipPtr& clip, float volume, bool loop) {
 }
 
 VoiceId MixerAudio::playOneShot(const ClipPtr& clip, float volume) {
+    if (m_open && clip && clip->streamed()) return playStreamed(clip, volume, false);
     if (!m_open || !clip || clip->samples.empty()) return 0;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
@@ -194,6 +202,10 @@ VoiceId MixerAudio::playOneShot(const ClipPtr& clip, float volume) {
 
 bool MixerAudio::isPlaying(VoiceId v) {
     if (!m_open) return false;
+    {
+        std::lock_guard lock(m_streamLock);
+        if (v > 0 && v == m_streamed.id) return !m_streamed.ended;
+    }
     if (waiting(v)) return true;
     const int c = channelOf(v);
     return c >= 0 && Mix_Playing(c) != 0;
@@ -201,6 +213,10 @@ bool MixerAudio::isPlaying(VoiceId v) {
 
 void MixerAudio::stop(VoiceId v) {
     if (!m_open) return;
+    if (v > 0 && v == m_streamed.id) {
+        endStreamed();
+        return;
+    }
     std::erase_if(m_waiting, [v](const Waiting& w) { return w.id == v; });
     const int c = channelOf(v);
     if (c < 0) return;
@@ -210,6 +226,12 @@ void MixerAudio::stop(VoiceId v) {
 
 void MixerAudio::setVolume(VoiceId v, float volume) {
     if (!m_open) return;
+    if (v > 0 && v == m_streamed.id) {
+        std::lock_guard lock(m_streamLock);
+        m_streamed.voiceLevel = volume;
+        m_streamed.volume = streamVolume(volume);
+        return;
+    }
     if (Waiting* w = waiting(v)) w->volume = volume;
     const int c = channelOf(v);
     if (c >= 0 && Mix_Playing(c)) Mix_Volume(c, voiceVolume(volume));
@@ -231,6 +253,121 @@ void MixerAudio::setPaused(bool paused) {
 void MixerAudio::setMasterVolume(float volume) {
     m_master = std::clamp(volume, 0.0f, 1.0f);
     if (m_open) Mix_MasterVolume(mixVolume(m_master));
+    std::lock_guard lock(m_streamLock);
+    m_streamed.volume = streamVolume(m_streamed.voiceLevel);
+}
+
+size_t MixerAudio::bytesHeld() const {
+    size_t n = 0;
+    for (const auto& [clip, chunk] : m_chunks)
+        n += chunk->pcm.size();
+    return n;
+}
+
+// The music stream is mixed without SDL_mixer's channel or master volume,
+// so the voice's level, the headroom and the master are applied here, in the
+// same integer steps as a channel's.
+int MixerAudio::streamVolume(float voiceLevel) const {
+    return voiceVolume(voiceLevel) * mixVolume(m_master) / MIX_MAX_VOLUME;
+}
+
+VoiceId MixerAudio::playStreamed(const ClipPtr& clip, float volume, bool loop) {
+    endStreamed();
+    const VoiceId id = m_next++;
+    SDL_AudioStream* convert = nullptr;
+    if (clip->channels != m_channels || clip->sampleRate != m_freq || m_format != AUDIO_S16SYS) {
+        convert = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip->channels), clip->sampleRate, m_format,
+                                     Uint8(m_channels), m_freq);
+        if (!convert) return 0;
+    }
+    std::unique_ptr<ClipStream> stream = clip->source->open();
+    std::lock_guard lock(m_streamLock);
+    m_streamed.id = id;
+    m_streamed.clip = clip;
+    m_streamed.stream = std::move(stream);
+    m_streamed.convert = convert;
+    m_streamed.voiceLevel = volume;
+    m_streamed.volume = streamVolume(volume);
+    m_streamed.loop = loop;
+    m_streamed.ended = false;
+    return id;
+}
+
+void MixerAudio::endStreamed() {
+    Streamed old;
+    {
+        std::lock_guard lock(m_streamLock);
+        std::swap(old, m_streamed);
+    }
+    // Freed here, off the audio thread.
+    if (old.convert) SDL_FreeAudioStream(old.convert);
+}
+
+void MixerAudio::update(float) {
+    if (!m_open) return;
+    ClipPtr waiting;
+    VoiceId id = 0;
+    {
+        std::lock_guard lock(m_streamLock);
+        if (m_streamed.id == 0 || m_streamed.stream) return;
+        waiting = m_streamed.clip;
+        id = m_streamed.id;
+    }
+    std::unique_ptr<ClipStream> stream = waiting->source->open();
+    if (!stream) return;
+    std::lock_guard lock(m_streamLock);
+    if (m_streamed.id == id) m_streamed.stream = std::move(stream);
+}
+
+size_t MixerAudio::readStream(Streamed& s, short* out, size_t frames) {
+    size_t got = s.stream->read(out, frames);
+    if (got < frames && s.loop) {
+        s.stream->rewind();
+        got += s.stream->read(out + got * size_t(s.clip->channels), frames - got);
+    }
+    return got;
+}
+
+void MixerAudio::fillStream(Streamed& s, Uint8* out, int len) {
+    const int frameBytes = int(sizeof(short)) * s.clip->channels;
+    short* scratch = m_streamScratch.data();
+    if (!s.convert) {
+        for (int at = 0; at < len;) {
+            const size_t want = std::min(kStreamScratchFrames, size_t((len - at) / frameBytes));
+            const size_t got = readStream(s, scratch, want);
+            const int bytes = int(got) * frameBytes;
+            SDL_MixAudioFormat(out + at, reinterpret_cast<const Uint8*>(scratch), m_format, Uint32(bytes),
+                               s.volume);
+            at += bytes;
+            if (got < want) {
+                s.ended = true;
+                return;
+            }
+        }
+        return;
+    }
+    bool atEnd = false;
+    while (SDL_AudioStreamAvailable(s.convert) < len && !atEnd) {
+        const size_t got = readStream(s, scratch, 1024);
+        if (got > 0) SDL_AudioStreamPut(s.convert, scratch, int(got) * frameBytes);
+        if (got < 1024) {
+            atEnd = true;
+            SDL_AudioStreamFlush(s.convert);
+        }
+    }
+    const int outBytes = std::min(len, int(m_streamScratch.size() * sizeof(short)));
+    const int got = SDL_AudioStreamGet(s.convert, scratch, outBytes);
+    if (got > 0)
+        SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(scratch), m_format, Uint32(got), s.volume);
+    if (atEnd && SDL_AudioStreamAvailable(s.convert) == 0) s.ended = true;
+}
+
+void MixerAudio::mixStream(void* self, Uint8* stream, int len) {
+    auto* me = static_cast<MixerAudio*>(self);
+    std::lock_guard lock(me->m_streamLock);
+    Streamed& s = me->m_streamed;
+    if (!s.stream || s.ended || me->m_paused) return;
+    me->fillStream(s, stream, len);
 }
 
 } // namespace eng

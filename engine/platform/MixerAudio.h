@@ -10,12 +10,19 @@
 // together (the score of contacts of a break) sound as one voice, as loud as
 // their summed power: started on the same sample, copies would add up in
 // phase to several times full scale, more than any headroom holds.
+//
+// A streamed clip (the songs) plays on the mixer's music stream, read a block
+// at a time on the audio thread; one plays at a time, and a new one replaces
+// it. Until its sound is made the voice waits, silent but playing, and
+// begins from its first frame once the clip's source can open it.
 #include "engine/Audio.h"
 #include "engine/Limiter.h"
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +50,10 @@ class MixerAudio : public AudioBackend {
     /// Voices started while paused wait, and begin when play resumes.
     void setPaused(bool paused) override;
     void setMasterVolume(float volume) override;
+    /// Opens a waiting streamed voice once its sound is made.
+    void update(float realDt) override;
+    /// Bytes of converted samples held for the clips played so far.
+    size_t bytesHeld() const;
 
     /// Each voice's share of the mix before the limiter restores the level.
     static constexpr float kHeadroom = 0.5f;
@@ -74,8 +85,27 @@ class MixerAudio : public AudioBackend {
     void freeChunks();
     static void limit(void* self, Uint8* stream, int len);
 
+    // The streamed voice: set on the main thread, read on the audio thread,
+    // both under m_streamLock.
+    struct Streamed {
+        VoiceId id = 0;
+        ClipPtr clip;
+        std::unique_ptr<ClipStream> stream; // none while the sound is not made
+        SDL_AudioStream* convert = nullptr; // when the clip's format is not the device's
+        int volume = 0;                     // SDL mix volume, voice and master together
+        float voiceLevel = 1;
+        bool loop = false;
+        bool ended = false;
+    };
+    VoiceId playStreamed(const ClipPtr& clip, float volume, bool loop);
+    void endStreamed();
+    int streamVolume(float voiceLevel) const;
+    static void mixStream(void* self, Uint8* stream, int len);
+    void fillStream(Streamed& s, Uint8* out, int len);
+    size_t readStream(Streamed& s, short* out, size_t frames);
+
     bool m_open = false;
-    bool m_paused = false;
+    std::atomic<bool> m_paused{false};
     float m_master = 1.0f;
     int m_freq = 44100;
     Uint16 m_format = AUDIO_S16SYS;
@@ -86,6 +116,9 @@ class MixerAudio : public AudioBackend {
     std::vector<Recent> m_recent; // one-shots started less than kTogether ago
     std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> m_chunks;
     std::unique_ptr<Limiter> m_limiter; // run on the audio thread only
+    mutable std::mutex m_streamLock;
+    Streamed m_streamed;
+    std::vector<short> m_streamScratch; // the audio thread's, sized at open
 };
 
 } // namespace eng

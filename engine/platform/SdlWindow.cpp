@@ -121,6 +121,12 @@ void SdlWindow::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void SdlWindow::refreshDrawableSize() {
     if (!window_) return;
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
@@ -173,6 +179,7 @@ void SdlWindow::pollEvents(InputFrame& out) {
 
 void SdlWindow::beginInputFrame(InputFrame& out) {
     out = InputFrame{};
+    hadInput_ = needsRedraw_ = false;
     advanceFingers();
 }
 
@@ -182,8 +189,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
         out.quitRequested = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-            refreshDrawableSize();
+        handleWindowEvent(e.window);
         break;
     case SDL_MOUSEWHEEL:
         out.scroll += float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
@@ -209,6 +215,43 @@ void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
         handleFinger(e.tfinger, out);
+        break;
+    default:
+        break;
+    }
+    switch (e.type) {
+    case SDL_MOUSEWHEEL:
+    case SDL_MULTIGESTURE:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        hadInput_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::handleWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        refreshDrawableSize();
+        needsRedraw_ = true;
+        break;
+    // The window system may have thrown the picture away while the window
+    // was covered or hidden; a still game would otherwise never repaint it.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        needsRedraw_ = true;
         break;
     default:
         break;

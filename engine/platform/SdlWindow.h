@@ -40,10 +40,18 @@ class SdlWindow {
     /// Framebuffer pixels per inch, 0 when the display does not say. Also
     /// handed to eng::Screen whenever the size is refreshed.
     float dpi() const { return dpi_; }
+    /// The display's refresh rate in Hz; 0 when it does not say.
+    int refreshRate() const;
     void swap();
 
     /// Drains SDL's queue into one frame of input; every event also goes to the hook.
     void pollEvents(InputFrame& out);
+    /// Whether the last pollEvents() met anything from the player: pointer,
+    /// button, key, wheel or touch (even one that changes nothing on screen).
+    bool hadInput() const { return hadInput_; }
+    /// Whether the last pollEvents() met a window event after which the
+    /// window must be drawn again (shown, exposed, resized, restored).
+    bool needsRedraw() const { return needsRedraw_; }
     void setEventHook(EventHook hook) { hook_ = std::move(hook); }
 
     bool isGles() const { return gles_; }
@@ -60,6 +68,7 @@ class SdlWindow {
     glm::vec2 toPixels(float windowX, float windowY) const;
     void beginInputFrame(InputFrame& out);
     void handleEvent(const SDL_Event& e, InputFrame& out);
+    void handleWindowEvent(const SDL_WindowEvent& w);
     void handleMouseButton(const SDL_MouseButtonEvent& b, InputFrame& out);
     void handleKey(const SDL_KeyboardEvent& k, InputFrame& out);
     void handleFinger(const SDL_TouchFingerEvent& f, InputFrame& out);
@@ -77,6 +86,8 @@ class SdlWindow {
     float dpi_ = 0;
     std::string error_;
     EventHook hook_;
+    bool hadInput_ = false;
+    bool needsRedraw_ = false;
 
     // State carried between frames so edges and deltas can be told apart.
     bool mouseHeld_ = false;

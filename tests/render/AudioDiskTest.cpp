@@ -1,5 +1,7 @@
 // The mixer backend played through SDL's disk driver, which writes the mixed
 // output to a file as raw 16-bit stereo so it can be measured.
+#include "content/sound/MusicBank.h"
+#include "content/sound/SongMaker.h"
 #include "content/sound/SoundBank.h"
 #include "engine/platform/MixerAudio.h"
 #include "tests/render/EnvVar.h"
@@ -49,6 +51,41 @@ double clipPeak(const eng::ClipPtr& c) {
     return p / 32767.0;
 }
 
+// A clip's samples handed out as a stream, so the streamed path can be heard
+// with a sound whose level is known.
+class SamplesSource : public eng::ClipSource {
+  public:
+    explicit SamplesSource(eng::ClipPtr clip) : m_clip(std::move(clip)) {}
+    std::unique_ptr<eng::ClipStream> open() const override {
+        struct Reader : eng::ClipStream {
+            eng::ClipPtr clip;
+            size_t at = 0;
+            size_t read(short* out, size_t frames) override {
+                const size_t ch = size_t(clip->channels);
+                const size_t n = std::min(frames, clip->samples.size() / ch - at);
+                std::copy_n(clip->samples.begin() + std::ptrdiff_t(at * ch), n * ch, out);
+                at += n;
+                return n;
+            }
+            void rewind() override { at = 0; }
+        };
+        auto r = std::make_unique<Reader>();
+        r->clip = m_clip;
+        return r;
+    }
+
+  private:
+    eng::ClipPtr m_clip;
+};
+
+eng::ClipPtr streamedCopy(const eng::ClipPtr& clip) {
+    auto s = std::make_shared<eng::AudioClip>(*clip);
+    s->streamFrames = clip->frames();
+    s->samples.clear();
+    s->source = std::make_shared<SamplesSource>(clip);
+    return s;
+}
+
 class AudioDisk : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,19 +99,33 @@ class AudioDisk : public ::testing::Test {
         fs::remove_all(m_dir, ignored);
     }
 
-    // Opens the disk device, lets `start` queue sounds, runs for `seconds`.
-    Recording record(const std::function<void(MixerAudio&)>& start, double seconds = 0.4) {
+    // Opens the disk device, lets `start` queue sounds, runs for `seconds`;
+    // or, with `untilSilent`, as fast as the driver can write until that
+    // voice has ended.
+    Recording record(const std::function<void(MixerAudio&)>& start, double seconds = 0.4,
+                     const std::function<eng::VoiceId(MixerAudio&)>& untilSilent = {}) {
         const fs::path file = m_dir / "out.raw";
         {
             EnvVar driver("SDL_AUDIODRIVER", "disk");
             EnvVar out("SDL_DISKAUDIOFILE", file.string());
+            std::optional<EnvVar> fast;
+            if (untilSilent) fast.emplace("SDL_DISKAUDIODELAY", "0");
             MixerAudio audio;
             if (!audio.open()) {
                 ADD_FAILURE() << "disk audio did not open";
                 return {};
             }
             start(audio);
-            SDL_Delay(Uint32(seconds * 1000));
+            if (untilSilent) {
+                const eng::VoiceId v = untilSilent(audio);
+                for (int i = 0; i < 200000 && audio.isPlaying(v); ++i) {
+                    audio.update(0.001f);
+                    SDL_Delay(1);
+                }
+                EXPECT_FALSE(audio.isPlaying(v)) << "the voice never ended";
+            } else {
+                SDL_Delay(Uint32(seconds * 1000));
+            }
             audio.close();
         }
         Recording r;
@@ -143,7 +194,8 @@ struct LevelCase {
     const char* what;
     float voice, master;
     bool paused;
-    double share; // of the clip's own peak
+    double share;  // of the clip's own peak
+    bool streamed; // played as a streamed clip (as the songs are)
 };
 
 class AudioDiskLevel : public AudioDisk, public ::testing::WithParamInterface<LevelCase> {};
@@ -155,19 +207,26 @@ TEST_P(AudioDiskLevel, ScalesOrSilencesTheOutput) {
         [&](MixerAudio& a) {
             a.setMasterVolume(c.master);
             a.setPaused(c.paused);
-            a.play(cue, c.voice, true);
+            a.play(c.streamed ? streamedCopy(cue) : cue, c.voice, true);
         },
         0.3);
     ASSERT_FALSE(r.samples.empty());
     EXPECT_NEAR(r.peak(), c.share * clipPeak(cue), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Volumes, AudioDiskLevel,
-    ::testing::Values(LevelCase{"full", 1, 1, false, 1.0}, LevelCase{"voiceHalf", 0.5f, 1, false, 0.5},
-                      LevelCase{"voiceZero", 0, 1, false, 0.0}, LevelCase{"masterHalf", 1, 0.5f, false, 0.5},
-                      LevelCase{"masterZero", 1, 0, false, 0.0}, LevelCase{"paused", 1, 1, true, 0.0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Volumes, AudioDiskLevel,
+                         ::testing::Values(LevelCase{"full", 1, 1, false, 1.0, false},
+                                           LevelCase{"voiceHalf", 0.5f, 1, false, 0.5, false},
+                                           LevelCase{"voiceZero", 0, 1, false, 0.0, false},
+                                           LevelCase{"masterHalf", 1, 0.5f, false, 0.5, false},
+                                           LevelCase{"masterZero", 1, 0, false, 0.0, false},
+                                           LevelCase{"paused", 1, 1, true, 0.0, false},
+                                           LevelCase{"streamedFull", 1, 1, false, 1.0, true},
+                                           LevelCase{"streamedVoiceHalf", 0.5f, 1, false, 0.5, true},
+                                           LevelCase{"streamedMasterHalf", 1, 0.5f, false, 0.5, true},
+                                           LevelCase{"streamedMasterZero", 1, 0, false, 0.0, true},
+                                           LevelCase{"streamedPaused", 1, 1, true, 0.0, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AudioDisk, ResamplesClipsAtOtherRates) {
     auto clip = std::make_shared<eng::AudioClip>();
@@ -232,6 +291,96 @@ TEST_F(AudioDisk, VoicesStartedWhilePausedWaitForResume) {
         0.3);
     // Only the one waiting voice sounds, at the volume set while it waited.
     EXPECT_NEAR(r.peak(), 0.5 * clipPeak(cue), 0.02);
+}
+
+// Every song whole through the mixer's stream: what the device wrote is the
+// composed song sample for sample (within the rounding of the mix's
+// headroom), so no block boundary drops, repeats or clicks.
+TEST_F(AudioDisk, StreamsEverySongWholeWithoutGapsOrClicks) {
+    Baizen::SongMaker::instance().makeAllNow();
+    for (int i = 0; i < Baizen::MusicBank::count(); ++i) {
+        SCOPED_TRACE("song " + std::to_string(i));
+        const eng::ClipPtr song = Baizen::MusicBank::get(i);
+        const eng::ClipPtr composed = Baizen::MusicBank::compose(i);
+        ASSERT_EQ(song->frames(), composed->frames());
+        const Recording r =
+            record([](MixerAudio&) {}, 0, [&](MixerAudio& a) { return a.play(song, 1.0f, false); });
+        // The device ran before the song began: line the two up near the first
+        // clearly audible sample, to the frame that matches best.
+        auto firstLoud = [](const std::vector<short>& v) {
+            auto it = std::find_if(v.begin(), v.end(), [](short x) { return std::abs(int(x)) > 2000; });
+            return size_t(it - v.begin()) / 2 * 2;
+        };
+        const size_t a = firstLoud(composed->samples), b = firstLoud(r.samples);
+        ASSERT_LT(a, composed->samples.size());
+        ASSERT_GE(b, a) << "the recording holds nothing as loud as the song";
+        auto mismatch = [&](size_t at) {
+            double sum = 0;
+            for (size_t k = a; k < a + 20000 && at + k < r.samples.size(); ++k)
+                sum += std::abs(int(r.samples[at + k]) - int(composed->samples[k]));
+            return sum;
+        };
+        size_t offset = b - a;
+        for (size_t at = b - a > 32 ? b - a - 32 : 0; at <= b - a + 32; at += 2)
+            if (mismatch(at) < mismatch(offset)) offset = at;
+        ASSERT_GE(r.samples.size(), offset + composed->samples.size()) << "the song was cut short";
+        int worst = 0;
+        size_t worstAt = 0, firstBad = 0, bad = 0;
+        for (size_t k = 0; k < composed->samples.size(); ++k) {
+            const int d = std::abs(int(r.samples[offset + k]) - int(composed->samples[k]));
+            if (d > 4 && bad++ == 0) firstBad = k;
+            if (d > worst) worst = d, worstAt = k;
+        }
+        EXPECT_LE(worst, 4) << "at frame " << worstAt / 2 << " (block " << worstAt / 2 / 4096 << "); " << bad
+                            << " samples off, the first at frame " << firstBad / 2 << " of "
+                            << composed->frames();
+        // And silence once it has ended: it played once, not twice.
+        size_t after = 0;
+        for (size_t k = offset + composed->samples.size(); k < r.samples.size(); ++k)
+            after += std::abs(int(r.samples[k])) > 4;
+        EXPECT_EQ(after, 0u);
+    }
+}
+
+TEST_F(AudioDisk, AStreamedVoiceWaitsForItsSoundAndReplacesTheLastOne) {
+    const auto cue = Baizen::SoundBank::get("cueStrike");
+    // A source whose sound is "made" only once the test says so.
+    struct Late : eng::ClipSource {
+        eng::ClipPtr clip;
+        bool ready = false;
+        std::unique_ptr<eng::ClipStream> open() const override {
+            return ready ? SamplesSource(clip).open() : nullptr;
+        }
+    };
+    auto late = std::make_shared<Late>();
+    late->clip = cue;
+    auto clip = std::make_shared<eng::AudioClip>(*cue);
+    clip->samples.clear();
+    clip->streamFrames = cue->frames();
+    clip->source = late;
+    const Recording r = record(
+        [&](MixerAudio& a) {
+            const eng::VoiceId first = a.play(streamedCopy(cue), 1.0f, true);
+            const eng::VoiceId v = a.play(clip, 0.5f, false);
+            EXPECT_FALSE(a.isPlaying(first)) << "one stream at a time: the new one replaces it";
+            for (int i = 0; i < 10; ++i) {
+                a.update(0.01f);
+                SDL_Delay(10);
+            }
+            EXPECT_TRUE(a.isPlaying(v)) << "waiting for its sound counts as playing";
+            late->ready = true;
+            a.update(0.01f);
+            SDL_Delay(300);
+            a.update(0.01f);
+            EXPECT_FALSE(a.isPlaying(v)) << "the strike is 0.13 s long";
+        },
+        0);
+    EXPECT_NEAR(r.peak(), 0.5 * clipPeak(cue), 0.02);
+    // Once, whole, from its start: as many frames above the threshold as
+    // the clip itself has at half level.
+    const auto once = double(std::count_if(cue->samples.begin(), cue->samples.end(),
+                                           [](short x) { return std::abs(int(x)) / 2 > 300; }));
+    EXPECT_NEAR(double(r.loudFrames(300)), once, 0.1 * once + 20);
 }
 
 TEST(AudioOpen, FailsWithOneWarningAndLeavesEveryCallHarmless) {

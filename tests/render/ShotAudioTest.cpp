@@ -4,7 +4,7 @@
 // driver writes in real time, so the frames are paced and the moments of the
 // shot are kept as positions in what the device has written.
 #include "content/Scenes.h"
-#include "content/sound/MusicBank.h"
+#include "content/sound/SongMaker.h"
 #include "content/sound/SoundBank.h"
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
@@ -221,9 +221,8 @@ TEST_F(ShotAudio, ABreakSoundsTheStrikeThenTheClicks) {
 }
 
 TEST_F(ShotAudio, AHardBreakOverTheMusicNeverClips) {
-    // Composed before the device opens, so the match's first frame is not a long one.
-    for (int i = 0; i < Baizen::MusicBank::count(); ++i)
-        Baizen::MusicBank::get(i);
+    // Made before the device opens, so the song starts with the match.
+    Baizen::SongMaker::instance().makeAllNow();
     const ShotRecording r = recordShot(Baizen::SceneIndex::EightBall, 1.0f, 1.0, true);
     ASSERT_GT(r.firedAt, 0);
     ASSERT_GT(r.rackMovedAt, r.firedAt) << "the break should have reached the rack";
@@ -236,8 +235,7 @@ TEST_F(ShotAudio, AHardBreakOverTheMusicNeverClips) {
 }
 
 TEST_F(ShotAudio, AGentleShotOverTheMusicKeepsItsStrike) {
-    for (int i = 0; i < Baizen::MusicBank::count(); ++i)
-        Baizen::MusicBank::get(i);
+    Baizen::SongMaker::instance().makeAllNow();
     const ShotRecording r = recordShot(Baizen::SceneIndex::EightBall, 0.3f, 0.5, true);
     ASSERT_GT(r.firedAt, 0);
     EXPECT_EQ(r.clipped(), 0);

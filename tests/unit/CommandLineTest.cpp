@@ -62,7 +62,6 @@ TEST(CommandLine, RefusesNonsenseWithOneMessageAndStatus2) {
         {{"--events", "e.jsonl"}, "--events works only with --headless for now"},
         {{"--matches", "3"}, "--matches works only with --headless"},
         {{"--max-game-time", "5"}, "--max-game-time works only with --headless"},
-        {{"--stats"}, "--stats works only with --headless"},
         {{H, "--screenshot", "s.png"}, "--screenshot works only in a window"},
         {{H, "--width", "800"}, "--width works only in a window"},
         {{H, "--settings", "s.json"}, "--settings works only in a window"},

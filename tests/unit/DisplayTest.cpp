@@ -137,6 +137,26 @@ TEST_F(DisplayTest, RotationStaysLandscapeAndOneKeeperSurvivesMenuReloads) {
     EXPECT_EQ(engine->findObjectsOfType<Baizen::RotateDevice>().size(), 1u);
 }
 
+TEST_F(DisplayTest, PacedRateIsTheTargetOrTheDisplaysUnderTheCap) {
+    struct Case {
+        int target, cap, displayHz, paced;
+    } cases[] = {
+        {60, 0, 144, 60}, // the target wins over the display
+        {0, 0, 144, 144}, // no target: as fast as the display refreshes
+        {-1, 0, 0, 60},   // a display that does not say: 60
+        {60, 30, 60, 30}, // the battery saver's cap
+        {24, 30, 60, 24}, // a cap above the target changes nothing
+        {0, 30, 0, 30},
+    };
+    for (const Case& c : cases) {
+        eng::Application::setTargetFrameRate(c.target);
+        eng::Application::setFrameRateCap(c.cap);
+        EXPECT_EQ(eng::Application::pacedFrameRate(c.displayHz), c.paced)
+            << c.target << " under " << c.cap << " on " << c.displayHz << " Hz";
+    }
+    eng::Application::setFrameRateCap(0);
+}
+
 TEST_F(DisplayTest, FrameRateIsSetAtStart) {
     engine->createObject("Rate")->addComponent<Baizen::SetFramerate>()->framerate = 30;
     EXPECT_EQ(eng::Application::targetFrameRate(), 60);

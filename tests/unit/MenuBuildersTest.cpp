@@ -8,6 +8,7 @@
 #include "content/MatchPanels.h"
 #include "content/MenuParts.h"
 #include "core/BaseGameManager.h"
+#include "display/SetFramerate.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/UiButton.h"
@@ -125,6 +126,36 @@ TEST_F(MenuBuildersTest, StandardUiPathReachesEveryControllerOperation) {
     EXPECT_EQ(eng::Settings::getFloat("AudioVolume", -1), 0.0f);
     click("MuteAll");
     EXPECT_TRUE(eng::AudioSource::paused());
+}
+
+TEST_F(MenuBuildersTest, TheBatterySaverIsStoredAndHoldsTheGameTo30FramesASecond) {
+    struct Reset {
+        ~Reset() { eng::Application::setFrameRateCap(0); }
+    } reset;
+    Baizen::MenuParts::build();
+    engine->createObject("Device")->addComponent<Baizen::SetFramerate>();
+    frames(1);
+    tap("Options");
+    eng::UiButton* saver = engine->find("BatterySaver")->getComponent<eng::UiButton>();
+    // Absent from the settings: off, and the scene's 60 holds.
+    EXPECT_EQ(saver->label, "Battery saver: off");
+    EXPECT_EQ(eng::Application::pacedFrameRate(60), 60);
+
+    click("BatterySaver");
+    EXPECT_EQ(eng::Settings::getInt("BatterySaver", -1), 1);
+    EXPECT_EQ(saver->label, "Battery saver: on");
+    EXPECT_EQ(eng::Application::pacedFrameRate(60), 30);
+
+    // The next run starts with the stored choice.
+    eng::Application::setFrameRateCap(0);
+    engine->createObject("NextRunDevice")->addComponent<Baizen::SetFramerate>();
+    frames(1);
+    EXPECT_EQ(eng::Application::pacedFrameRate(60), 30);
+
+    click("BatterySaver");
+    EXPECT_EQ(eng::Settings::getInt("BatterySaver", -1), 0);
+    EXPECT_EQ(saver->label, "Battery saver: off");
+    EXPECT_EQ(eng::Application::pacedFrameRate(60), 60);
 }
 
 TEST_F(MenuBuildersTest, StartFromTheSetUpPanelLaunchesTheChosenMatch) {

@@ -1,5 +1,6 @@
 #include "content/sound/SoundBank.h"
 #include "content/sound/MusicBank.h"
+#include "content/sound/SongMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,22 @@ double rmsOf(const eng::AudioClip& c, size_t from, size_t to) {
     for (size_t i = from; i < to; ++i)
         sum += double(c.samples[i]) * c.samples[i];
     return to > from ? std::sqrt(sum / double(to - from)) / kFull : 0.0;
+}
+
+// A song as a voice hears it: made by the maker, then read through its stream
+// in mixer-sized pieces.
+eng::ClipPtr heardSong(int i) {
+    Baizen::SongMaker::instance().makeAllNow();
+    const eng::ClipPtr song = MusicBank::get(i);
+    auto heard = std::make_shared<eng::AudioClip>(*song);
+    heard->source.reset();
+    auto stream = song->source->open();
+    if (!stream) return nullptr;
+    std::vector<short> piece(1024 * size_t(song->channels));
+    for (size_t got; (got = stream->read(piece.data(), 1024)) > 0;)
+        heard->samples.insert(heard->samples.end(), piece.begin(),
+                              piece.begin() + std::ptrdiff_t(got * size_t(song->channels)));
+    return heard;
 }
 
 struct EffectCase {
@@ -92,9 +109,10 @@ TEST(MusicBank, EachSongIsLongEnoughAndNeverDropsOut) {
     ASSERT_GE(MusicBank::count(), 3);
     for (int i = 0; i < MusicBank::count(); ++i) {
         SCOPED_TRACE(i);
-        const auto song = MusicBank::get(i);
+        const auto song = heardSong(i);
         ASSERT_NE(song, nullptr);
         EXPECT_EQ(song->name, "song" + std::to_string(i));
+        EXPECT_EQ(song->samples.size(), MusicBank::get(i)->frames() * 2) << "the clip lasts as its sound";
         EXPECT_EQ(song->sampleRate, 44100);
         EXPECT_GE(song->seconds(), 60.0f);
         EXPECT_LE(song->seconds(), 90.0f);
@@ -116,10 +134,10 @@ TEST(MusicBank, EachSongIsLongEnoughAndNeverDropsOut) {
 
 TEST(MusicBank, SongsAreDistinct) {
     for (int i = 0; i < MusicBank::count(); ++i) {
-        const auto song = MusicBank::get(i);
+        const auto song = heardSong(i);
         ASSERT_NE(song, nullptr);
         for (int j = 0; j < i; ++j) {
-            const auto other = MusicBank::get(j);
+            const auto other = heardSong(j);
             const size_t n = std::min(song->samples.size(), other->samples.size());
             double diff = 0;
             for (size_t k = n / 4; k < n / 2; ++k)

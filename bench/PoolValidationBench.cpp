@@ -1,0 +1,516 @@
+// The pool model's figures beside the formulas and measurements they should match. Each benchmark is one
+// row: it plays its small shot once and reports the counters `model` and `reference`; the unit closes the
+// name and the label names the source. Run with --benchmark_filter=PoolValidation (a few seconds).
+#include "engine/pool/Impulses.h"
+#include "engine/pool/Racks.h"
+#include "engine/pool/World.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace eng::pool;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Params kParams;
+const double kR = Table::standardNineFoot().ballRadius;
+const double kMuS = kParams.slidingFriction;
+const double kMuR = kParams.rollingFriction;
+const double kG = kParams.gravity;
+const double kE = kParams.ballRestitution;
+
+double degrees(double rad) {
+    return rad * 180.0 / kPi;
+}
+double radians(double deg) {
+    return deg * kPi / 180.0;
+}
+
+template <typename... Args> std::string format(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+// One row of the table.
+struct Figure {
+    double model = 0.0;
+    double reference = 0.0;
+    std::string source;
+};
+
+void addRow(const std::string& name, std::function<Figure()> run) {
+    benchmark::RegisterBenchmark(("PoolValidation/" + name).c_str(),
+                                 [run](benchmark::State& state) {
+                                     Figure f;
+                                     for (auto _ : state)
+                                         f = run();
+                                     state.counters["model"] = f.model;
+                                     state.counters["reference"] = f.reference;
+                                     state.SetLabel(f.source);
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A bed with no cushions or pockets, for the cloth and ball-ball laws alone.
+World openWorld(const Params& params = {}) {
+    Table t;
+    t.halfWidth = 100.0;
+    t.halfLength = 100.0;
+    return World(t, params);
+}
+
+BallState rolling(const glm::dvec3& pos, const glm::dvec3& vel) {
+    BallState s;
+    s.position = pos;
+    s.velocity = vel;
+    s.angularVelocity = {vel.z / kR, 0.0, -vel.x / kR};
+    return s;
+}
+
+BallState sliding(const glm::dvec3& pos, const glm::dvec3& vel) {
+    BallState s;
+    s.position = pos;
+    s.velocity = vel;
+    return s;
+}
+
+// Heading of a horizontal velocity in degrees, from +z toward +x.
+double heading(const glm::dvec3& v) {
+    return degrees(std::atan2(v.x, v.z));
+}
+
+double travelled(const BallState& from, const BallState& to) {
+    return std::hypot(to.position.x - from.position.x, to.position.z - from.position.z);
+}
+
+// Advances event by event until one of the kind (for the ball, if given) is resolved and returns it; the
+// world is left just after it (time < 0: none before rest).
+Event stepToEvent(World& w, Event::Kind kind, int ball = -1) {
+    for (int guard = 0; guard < 100000; ++guard) {
+        const double next = w.nextEventTime();
+        if (!std::isfinite(next)) break;
+        std::vector<Event> events;
+        w.advance(std::max(next - w.time(), 1e-15), &events);
+        for (const Event& e : events)
+            if (e.kind == kind && (ball < 0 || e.ball == ball || e.other == ball)) return e;
+    }
+    Event none;
+    none.time = -1.0;
+    return none;
+}
+
+// ---- Cloth: slide to roll and roll-out ----
+
+void slideToRollRows() {
+    for (double v : {1.0, 3.0, 8.0}) {
+        // One centre strike serves the three rows of a speed.
+        struct Result {
+            double time, distance, speed;
+        };
+        const auto play = [v] {
+            World w = openWorld();
+            const int b = w.addBall({0.0, 0.0, 0.0});
+            const BallState start = w.ball(b);
+            w.strike(b, {0.0, 0.0, 1.0}, v);
+            const Event e = stepToEvent(w, Event::Kind::SlideToRoll, b);
+            return Result{e.time, travelled(start, w.ball(b)), w.ball(b).velocity.z};
+        };
+        const std::string at = format("%g m/s", v);
+        addRow("slide-to-roll time, centre strike " + at + " [s]", [=] {
+            return Figure{play().time, 2.0 * v / (7.0 * kMuS * kG), "2v/(7 mu_s g), Alciatore TP A-4"};
+        });
+        addRow("slide-to-roll distance, centre strike " + at + " [m]", [=] {
+            return Figure{play().distance, 12.0 * v * v / (49.0 * kMuS * kG),
+                          "12v^2/(49 mu_s g), Alciatore TP A-4"};
+        });
+        addRow("slide-to-roll speed, centre strike " + at + " [m/s]", [=] {
+            return Figure{play().speed, 5.0 / 7.0 * v, "5/7 v, Alciatore TP A-4"};
+        });
+    }
+}
+
+void rollOutRows() {
+    for (double v : {0.5, 1.0, 2.0}) {
+        addRow(format("roll-out distance, rolling at %g m/s [m]", v), [v] {
+            World w = openWorld();
+            const int b = w.addBall({0.0, 0.0, 0.0});
+            const BallState start = rolling(w.ball(b).position, {0.0, 0.0, v});
+            w.setBallState(b, start);
+            w.simulateToRest();
+            return Figure{travelled(start, w.ball(b)), v * v / (2.0 * kMuR * kG), "v^2/(2 mu_r g)"};
+        });
+    }
+}
+
+// ---- Ball on ball ----
+
+// A cue ball (0) in the given state, `gap` short of touching an object ball (1) at the origin with the
+// line of centres at cutDeg from its travel along +z (object ball thrown toward -x).
+struct TwoBalls {
+    World world = openWorld();
+    int cue = -1, object = -1;
+    TwoBalls(double cutDeg, BallState cueState, double gap) {
+        const double phi = radians(cutDeg);
+        cueState.position = glm::dvec3(2.0 * kR * std::sin(phi), kR, -2.0 * kR * std::cos(phi) - gap);
+        cue = world.addBall(cueState.position);
+        object = world.addBall({0.0, 0.0, 0.0});
+        world.setBallState(cue, cueState);
+    }
+    Event hit() { return stepToEvent(world, Event::Kind::BallBall); }
+};
+
+void stunRows() {
+    const double v = 2.0;
+    // A sliding ball without spin just short of a full hit: a stun shot at the moment of contact.
+    const auto play = [v] {
+        TwoBalls t(0.0, sliding({}, {0.0, 0.0, v}), 1e-6);
+        const Event e = t.hit();
+        return std::make_pair(e, t);
+    };
+    addRow(format("stun, cue ball speed after a full hit at %g m/s [m/s]", v), [play] {
+        auto [e, t] = play();
+        return Figure{glm::length(t.world.ball(t.cue).velocity), 0.0,
+                      format("stops dead; (1-e)/2 v = %.4f with e = %.2f", (1.0 - kE) / 2.0 * e.speed, kE)};
+    });
+    addRow(format("stun, object ball speed after a full hit at %g m/s [m/s]", v), [play] {
+        auto [e, t] = play();
+        return Figure{glm::length(t.world.ball(t.object).velocity), (1.0 + kE) / 2.0 * e.speed,
+                      format("(1+e)/2 v, e = %.2f", kE)};
+    });
+}
+
+// Follow and draw: the cue ball struck at the tip offset's limit, 0.5 m short of a full hit on an object
+// ball. The reference takes the cue ball's speed v and spin R w at contact and applies Alciatore's
+// result for a full hit between ideal balls (TP A-4 with e = 1, no ball-ball friction): the cue ball
+// stops, keeps its spin and ends rolling at 2/7 R w, after a slide of 2 Rw|Rw| / (49 mu_s g).
+void followDrawRows() {
+    const double speed = 3.0;
+    for (double tipY : {1.0, -1.0}) {
+        const char* name = tipY > 0.0 ? "follow" : "draw";
+        addRow(format("%s distance after a full hit, full tip offset, %g m/s strike [m]", name, speed), [=] {
+            World w = openWorld();
+            const int cue = w.addBall({0.0, 0.0, -0.5});
+            w.addBall({0.0, 0.0, 0.0});
+            w.strike(cue, {0.0, 0.0, 1.0}, speed, 0.0, tipY);
+            // State at contact: the world just before the hit.
+            World before = w;
+            const Event hit = stepToEvent(w, Event::Kind::BallBall);
+            before.advance(std::max(hit.time - before.time() - 1e-12, 1e-15));
+            const BallState c = before.ball(cue);
+            const double v = c.velocity.z;
+            const double rw = c.angularVelocity.x * kR;
+            const glm::dvec3 at = w.ball(cue).position;
+            w.simulateToRest();
+            const double moved = w.ball(cue).position.z - at.z;
+            const double vf = 2.0 / 7.0 * rw;
+            const double ideal =
+                2.0 * rw * std::fabs(rw) / (49.0 * kMuS * kG) + vf * std::fabs(vf) / (2.0 * kMuR * kG);
+            // The same law with the model's restitution: the cue ball keeps (1-e)/2 v.
+            const double vc = (1.0 - kE) / 2.0 * v;
+            const double u = vc - rw;
+            const double vfe = vc - 2.0 / 7.0 * u;
+            const double withE = 0.5 * (vc + vfe) * 2.0 * std::fabs(u) / (7.0 * kMuS * kG) +
+                                 vfe * std::fabs(vfe) / (2.0 * kMuR * kG);
+            return Figure{moved, ideal,
+                          format("Alciatore TP A-4, 2/7 rule (e = 1): v = %.3f m/s, Rw = %.3f m/s at "
+                                 "contact",
+                                 v, rw) +
+                              format("; with e = 0.95: %.3f m", withE)};
+        });
+    }
+}
+
+// A rolling cue ball's final direction after a cut, for ideal balls (e = 1, no friction between them):
+// tan(theta) = sin(phi) cos(phi) / (sin^2(phi) + 2/5) (Alciatore TP A-4; the 30-degree rule).
+void thirtyDegreeRows() {
+    const double published[] = {28.0, 34.0, 29.0, 21.0};
+    int k = 0;
+    for (double cut : {15.0, 30.0, 45.0, 60.0}) {
+        const double quoted = published[k++];
+        addRow(format("30-degree rule, rolling cue ball deflection at a %g deg cut [deg]", cut), [=] {
+            TwoBalls t(cut, rolling({}, {0.0, 0.0, 1.5}), 0.3);
+            t.hit();
+            stepToEvent(t.world, Event::Kind::SlideToRoll, t.cue);
+            const double phi = radians(cut);
+            const double s = std::sin(phi), c = std::cos(phi);
+            return Figure{heading(t.world.ball(t.cue).velocity), degrees(std::atan2(s * c, s * s + 0.4)),
+                          format("Alciatore TP A-4 formula; published %g deg", quoted)};
+        });
+    }
+}
+
+// Cut angle against the aim's offset: the line of centres at contact of a cue ball rolling straight with
+// its centre line `offset` from the object ball's centre (ghost-ball geometry: asin(offset / 2R)).
+void cutOffsetRows() {
+    for (int q = 1; q <= 7; ++q) {
+        const double offset = 0.25 * q;
+        addRow(format("cut angle at contact offset %.2f R [deg]", offset), [=] {
+            World w = openWorld();
+            const int cue = w.addBall({offset * kR, 0.0, -0.4});
+            const int object = w.addBall({0.0, 0.0, 0.0});
+            w.setBallState(cue, rolling(w.ball(cue).position, {0.0, 0.0, 2.0}));
+            const Event e = stepToEvent(w, Event::Kind::BallBall);
+            // The event's normal points from the object ball to the cue ball.
+            const double cut = degrees(std::acos(std::clamp(-e.normal.z, -1.0, 1.0)));
+            return Figure{cut, degrees(std::asin(offset / 2.0)),
+                          format("ghost ball asin(offset/2R); object ball leaves at %.2f deg (throw "
+                                 "included)",
+                                 -heading(w.ball(object).velocity))};
+        });
+    }
+}
+
+// Throw of a 30-degree cut, Alciatore TP A-14: with the slip speed at contact
+// v_rel = sqrt((v sin(phi) - R w_z)^2 + (R w_x cos(phi))^2) and mu(v_rel) = a + b exp(-c v_rel),
+// tan(throw) = min(mu v cos(phi) / v_rel, 1/7) (v sin(phi) - R w_z) / (v cos(phi)).
+double publishedThrow(double cutDeg, double v, double rwx, double rwz) {
+    const double phi = radians(cutDeg);
+    const double along = v * std::sin(phi) - rwz;
+    const double vRel = std::hypot(along, rwx * std::cos(phi));
+    const double mu = kParams.ballFrictionA + kParams.ballFrictionB * std::exp(-kParams.ballFrictionC * vRel);
+    const double ratio = std::min(mu * v * std::cos(phi) / vRel, 1.0 / 7.0);
+    return degrees(std::atan(ratio * along / (v * std::cos(phi))));
+}
+
+void throwRows() {
+    const double cut = 30.0;
+    for (bool roll : {false, true})
+        for (double v : {1.0, 5.0}) {
+            addRow(format("throw, %g deg cut at %g m/s, ", cut, v) + (roll ? "rolling" : "stun") + " [deg]",
+                   [=] {
+                       const glm::dvec3 vel{0.0, 0.0, v};
+                       TwoBalls t(cut, roll ? rolling({}, vel) : sliding({}, vel), 1e-6);
+                       const Event e = t.hit();
+                       const double thrown = cut + heading(t.world.ball(t.object).velocity);
+                       return Figure{thrown,
+                                     publishedThrow(cut, e.speed / std::cos(radians(cut)),
+                                                    roll ? e.speed / std::cos(radians(cut)) : 0.0, 0.0),
+                                     "Alciatore TP A-14 throw formula, mu(v) = a + b exp(-c v) of Params"};
+                   });
+        }
+}
+
+// ---- Cushions ----
+
+// A rolling ball (side spin R w_y = side v) sent into the +x long rail well away from the pockets, at
+// angleDeg from the rail's normal; the rebound's normal speed over the incoming one, and its angle.
+struct Rebound {
+    double closing = 0.0, ratio = 0.0, angle = 0.0, along = 0.0;
+};
+
+Rebound reboundOffRail(double speed, double angleDeg, double side) {
+    World w;
+    const double a = radians(angleDeg);
+    const glm::dvec3 v{speed * std::cos(a), 0.0, speed * std::sin(a)};
+    const int b = w.addBall({0.6, 0.0, 0.5});
+    BallState s = rolling(w.ball(b).position, v);
+    s.angularVelocity.y = side * speed / kR;
+    w.setBallState(b, s);
+    World before = w;
+    const Event e = stepToEvent(w, Event::Kind::BallCushion, b);
+    before.advance(std::max(e.time - before.time() - 1e-12, 1e-15));
+    const BallState out = w.ball(b);
+    Rebound r;
+    r.closing = e.speed;
+    r.along = before.ball(b).velocity.z;
+    r.ratio = -out.velocity.x / e.speed;
+    r.angle = degrees(std::atan2(out.velocity.z, -out.velocity.x));
+    return r;
+}
+
+void cushionRows() {
+    const double side = 0.5;
+    const double cos2 = 1.0 - std::pow(Table::standardNineFoot().noseSine(), 2);
+    for (double spin : {0.0, side})
+        for (double angle : {0.0, 45.0})
+            for (double v : {0.5, 1.0, 2.0, 5.0, 10.0}) {
+                const std::string shot = format("rolling at %g m/s, %g deg", v, angle) +
+                                         (spin != 0.0 ? ", running side Rw = v/2" : ", no side");
+                addRow("cushion rebound normal speed ratio, " + shot + " [ratio]", [=] {
+                    const Rebound r = reboundOffRail(v, angle, spin);
+                    const double e = cushionRestitution(r.closing, kParams);
+                    return Figure{r.ratio, e,
+                                  format("restitution law e(v_n) of Params; along the nose's tilted normal "
+                                         "(1+e)cos^2 - 1 = %.3f; published 0.7-0.9",
+                                         (1.0 + e) * cos2 - 1.0)};
+                });
+                addRow("cushion rebound angle, " + shot + " [deg]", [=] {
+                    const Rebound r = reboundOffRail(v, angle, spin);
+                    const double e = cushionRestitution(r.closing, kParams);
+                    return Figure{r.angle, degrees(std::atan2(r.along, e * r.closing)),
+                                  "frictionless rebound with e(v_n): atan(v_t / (e v_n))"};
+                });
+            }
+}
+
+// ---- The table as a whole ----
+
+void bedRow() {
+    addRow("highest ball centre above the bed, 16-ball break at 10 m/s [mm]", [] {
+        World w;
+        const Table& t = w.table();
+        const int cue = w.addBall(t.headSpot());
+        for (const glm::dvec3& p : triangleRack(t.footSpot(), t.ballRadius, 0.0002))
+            w.addBall(p);
+        w.strike(cue, {0.002, 0.0, 1.0}, 10.0, 0.2, -0.4);
+        double highest = -std::numeric_limits<double>::infinity();
+        // Every physics step of the game and every event in it.
+        while (!w.allAtRest() && w.time() < 600.0) {
+            const double step = std::min(1.0 / 120.0, std::max(w.nextEventTime() - w.time(), 1e-12));
+            w.advance(step);
+            for (int i = 0; i < w.ballCount(); ++i)
+                if (w.ball(i).onTable()) highest = std::max(highest, w.ball(i).position.y);
+        }
+        return Figure{1000.0 * highest, 1000.0 * kR, "the ball radius R: every centre stays on the bed"};
+    });
+}
+
+// 16 balls scattered at random, ball 0 struck at the cue's full power (10 m/s) in a random direction
+// with random tip offsets.
+World randomShot(std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    World w;
+    const Table& t = w.table();
+    const double r = t.ballRadius;
+    while (w.ballCount() < 16) {
+        const glm::dvec3 p{u(rng) * (t.halfWidth - r - 1e-3), r, u(rng) * (t.halfLength - r - 1e-3)};
+        bool clear = true;
+        for (int i = 0; i < w.ballCount() && clear; ++i)
+            clear = glm::length(w.ball(i).position - p) > 2.0 * r + 1e-4;
+        if (clear) w.addBall(p);
+    }
+    const double a = kPi * u(rng);
+    w.strike(0, {std::sin(a), 0.0, std::cos(a)}, 10.0, u(rng), u(rng));
+    return w;
+}
+
+// Closest approach of two centres moving on their paths over [0, horizon], within which neither changes
+// its law: the relative centre is r = A t^2 + B t + C, and |r|^2 is least at an end or where
+// r . r' = 0, a cubic whose turning points split the interval into pieces where it is monotone.
+double closestApproach(const Path& p, const Path& q, double horizon) {
+    const glm::dvec3 A = p.a - q.a, B = p.b - q.b, C = p.c - q.c;
+    const auto dist2 = [&](double t) {
+        const glm::dvec3 r = (A * t + B) * t + C;
+        return glm::dot(r, r);
+    };
+    const double c3 = 2.0 * glm::dot(A, A), c2 = 3.0 * glm::dot(A, B),
+                 c1 = glm::dot(B, B) + 2.0 * glm::dot(A, C), c0 = glm::dot(B, C);
+    const auto slope = [&](double t) { return ((c3 * t + c2) * t + c1) * t + c0; };
+    std::vector<double> cuts{0.0};
+    // Turning points of the cubic: 3 c3 t^2 + 2 c2 t + c1 = 0.
+    const double qa = 3.0 * c3, qb = 2.0 * c2, disc = qb * qb - 4.0 * qa * c1;
+    if (qa != 0.0 && disc >= 0.0) {
+        for (double sgn : {-1.0, 1.0}) {
+            const double t = (-qb + sgn * std::sqrt(disc)) / (2.0 * qa);
+            if (t > 0.0 && t < horizon) cuts.push_back(t);
+        }
+    } else if (qa == 0.0 && qb != 0.0 && -c1 / qb > 0.0 && -c1 / qb < horizon) {
+        cuts.push_back(-c1 / qb);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(horizon);
+    double least = std::min(dist2(0.0), dist2(horizon));
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        double lo = cuts[k], hi = cuts[k + 1];
+        if (!(slope(lo) < 0.0 && slope(hi) > 0.0)) continue;
+        for (int it = 0; it < 80; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (slope(mid) < 0.0 ? lo : hi) = mid;
+        }
+        least = std::min(least, dist2(0.5 * (lo + hi)));
+    }
+    return std::sqrt(least);
+}
+
+// The audit's counts over 10,000 shots, played once for the three rows that report them. A pass-through
+// is two balls coming closer than touching at any moment between events (not only at them), or a ball
+// found outside the cushions' noses by more than a pocket's depth without having dropped.
+struct Audit {
+    long passThroughs = 0, overlaps = 0, energyGains = 0, events = 0;
+};
+
+const Audit& tenThousandShots() {
+    static const Audit audit = [] {
+        Audit a;
+        std::mt19937_64 rng(11);
+        for (int shot = 0; shot < 10000; ++shot) {
+            World w = randomShot(rng);
+            const int n = w.ballCount();
+            const double touching = 2.0 * w.table().ballRadius;
+            std::vector<bool> escaped(static_cast<std::size_t>(n), false);
+            std::vector<BallState> from(static_cast<std::size_t>(n));
+            double energy = w.kineticEnergy();
+            while (!w.allAtRest() && w.time() < 600.0) {
+                for (int i = 0; i < n; ++i)
+                    from[static_cast<std::size_t>(i)] = w.ball(i);
+                const double dt = std::max(w.nextEventTime() - w.time(), 1e-12);
+                std::vector<Event> log;
+                w.advance(dt, &log);
+                a.events += static_cast<long>(log.size());
+                for (int i = 0; i < n; ++i) {
+                    const BallState& bi = from[static_cast<std::size_t>(i)];
+                    if (!bi.onTable()) continue;
+                    for (int j = i + 1; j < n; ++j) {
+                        const BallState& bj = from[static_cast<std::size_t>(j)];
+                        if (!bj.onTable() || (!bi.translating() && !bj.translating())) continue;
+                        const double d = closestApproach(w.cloth().path(bi), w.cloth().path(bj), dt);
+                        a.passThroughs += d < touching - 1e-9;
+                    }
+                    const BallState now = w.ball(i);
+                    if (now.onTable() && !escaped[static_cast<std::size_t>(i)] &&
+                        (std::fabs(now.position.x) > w.table().halfWidth + 0.1 ||
+                         std::fabs(now.position.z) > w.table().halfLength + 0.1)) {
+                        escaped[static_cast<std::size_t>(i)] = true;
+                        ++a.passThroughs;
+                    }
+                }
+                a.overlaps += w.smallestGap() < -1e-9;
+                const double now = w.kineticEnergy();
+                a.energyGains += now > energy * (1.0 + 1e-12) + 1e-15;
+                energy = now;
+            }
+        }
+        return a;
+    }();
+    return audit;
+}
+
+void auditRows() {
+    const auto row = [](const char* name, long Audit::*count, const char* what) {
+        addRow(std::string("10,000 random full-power shots among 16 balls, ") + name + " [count]", [=] {
+            const Audit& a = tenThousandShots();
+            return Figure{static_cast<double>(a.*count), 0.0,
+                          format("%s; %ld events checked", what, a.events)};
+        });
+    };
+    row("pass-throughs", &Audit::passThroughs, "closest approach between events, and escapes");
+    row("overlaps", &Audit::overlaps, "smallest gap under -1e-9 m after an event");
+    row("energy gains", &Audit::energyGains, "kinetic energy up across an event");
+}
+
+const bool kRegistered = [] {
+    slideToRollRows();
+    rollOutRows();
+    stunRows();
+    followDrawRows();
+    thirtyDegreeRows();
+    cutOffsetRows();
+    throwRows();
+    cushionRows();
+    bedRow();
+    auditRows();
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "content/ContentCache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace Baizen {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kMagic[8] = {'B', 'Z', 'C', 'A', 'C', 'H', 'E', '1'};
+constexpr size_t kHeader = 8 + 8 + 8 + 8; // magic, version, size, checksum
+
+bool validName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+uint64_t checksum(const uint8_t* p, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+void put64(uint8_t* p, uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+uint64_t get64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool readAll(int fd, std::vector<uint8_t>& out) {
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) return true;
+        out.insert(out.end(), buf, buf + r);
+    }
+}
+} // namespace
+
+fs::path ContentCache::defaultDir() {
+    // A relative XDG_CACHE_HOME is invalid by the XDG rules and would put the
+    // cache wherever the game was started from: ignored.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "baizen";
+    if (const char* home = std::getenv("HOME"); home && *home && fs::path(home).is_absolute())
+        return fs::path(home) / ".cache" / "baizen";
+    return {};
+}
+
+fs::path ContentCache::pathOf(const std::string& name) const {
+    assert(validName(name) && "cache names are plain words");
+    return m_dir / (name + ".cache");
+}
+
+std::optional<std::vector<uint8_t>> ContentCache::read(const std::string& name, uint64_t version) const {
+    if (m_dir.empty() || !validName(name)) return std::nullopt;
+    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::vector<uint8_t> file;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file.reserve(size_t(st.st_size));
+    const bool ok = S_ISREG(st.st_mode) && readAll(fd, file);
+    ::close(fd);
+    if (!ok || file.size() < kHeader || std::memcmp(file.data(), kMagic, 8) != 0) return std::nullopt;
+    if (get64(file.data() + 8) != version || get64(file.data() + 16) != file.size() - kHeader)
+        return std::nullopt;
+    if (get64(file.data() + 24) != checksum(file.data() + kHeader, file.size() - kHeader))
+        return std::nullopt;
+    file.erase(file.begin(), file.begin() + std::ptrdiff_t(kHeader));
+    return file;
+}
+
+bool ContentCache::write(const std::string& name, uint64_t version, const std::vector<uint8_t>& bytes) const {
+    if (m_dir.empty() || !validName(name)) return false;
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);
+    if (ec && !fs::is_directory(m_dir, ec)) return false;
+    // A name of its own for every writer, so two games starting at once never
+    // write into each other's file; the rename replaces the old file whole.
+    static std::atomic<unsigned> serial{0};
+    const fs::path final = pathOf(name);
+    const fs::path temp = m_dir / ("." + name + ".tmp." + std::to_string(::getpid()) + "." +
+                                   std::to_string(serial.fetch_add(1)));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    uint8_t header[kHeader];
+    std::memcpy(header, kMagic, 8);
+    put64(header + 8, version);
+    put64(header + 16, bytes.size());
+    put64(header + 24, checksum(bytes.data(), bytes.size()));
+    bool ok = writeAll(fd, header, kHeader) && writeAll(fd, bytes.data(), bytes.size());
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), final.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace Baizen

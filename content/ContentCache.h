@@ -1,0 +1,40 @@
+#pragma once
+// A disk cache for content the game makes itself (the songs), so a second
+// start reads in milliseconds what the first spent a second composing.
+// Files carry a version key and a checksum: a file that is missing, cut
+// short, damaged or of another version reads as absent and is made again.
+// Writes go to a temporary file renamed into place, so a reader never sees
+// half a file. The cache is a convenience: when its directory cannot be
+// made or written, the game simply keeps what it made in memory.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Baizen {
+
+class ContentCache {
+  public:
+    /// No directory: every read misses and every write is refused.
+    ContentCache() = default;
+    explicit ContentCache(std::filesystem::path dir) : m_dir(std::move(dir)) {}
+
+    /// $XDG_CACHE_HOME/baizen when that is an absolute path, else
+    /// $HOME/.cache/baizen; empty when neither is known.
+    static std::filesystem::path defaultDir();
+
+    const std::filesystem::path& dir() const { return m_dir; }
+    /// The file that holds `name` (letters, digits, '-' and '_' only).
+    std::filesystem::path pathOf(const std::string& name) const;
+
+    /// The bytes stored under `name` when the file is whole and of `version`.
+    std::optional<std::vector<uint8_t>> read(const std::string& name, uint64_t version) const;
+    /// Stores the bytes; false when the cache cannot be written.
+    bool write(const std::string& name, uint64_t version, const std::vector<uint8_t>& bytes) const;
+
+  private:
+    std::filesystem::path m_dir;
+};
+
+} // namespace Baizen

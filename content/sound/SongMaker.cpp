@@ -1,0 +1,217 @@
+#include "content/sound/SongMaker.h"
+
+#include "content/sound/MusicBank.h"
+#include "content/sound/PackedPcmStream.h"
+#include "content/sound/PcmPack.h"
+
+#include <chrono>
+#include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace Baizen {
+
+namespace {
+// Bumped whenever the composer's sound changes, so old cache files are made again.
+constexpr uint64_t kComposerVersion = 1;
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool fits(const std::vector<uint8_t>& packed, int i) {
+    PcmPack::Info info;
+    const eng::ClipPtr clip = MusicBank::get(i);
+    return PcmPack::readInfo(packed, info) && clip && info.frames == clip->streamFrames &&
+           int(info.channels) == clip->channels && int(info.sampleRate) == clip->sampleRate;
+}
+
+// Composing leaves tens of megabytes of freed working buffers in the
+// allocator's arenas; handing them back keeps the game's footprint to what
+// it holds.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
+SongMaker& SongMaker::instance() {
+    static SongMaker maker;
+    return maker;
+}
+
+SongMaker::SongMaker() : m_songs(size_t(MusicBank::count())) {}
+
+SongMaker::~SongMaker() {
+    stop();
+}
+
+void SongMaker::setCache(ContentCache cache) {
+    std::lock_guard lock(m_mutex);
+    m_cache = std::move(cache);
+}
+
+void SongMaker::start() {
+    std::lock_guard lock(m_mutex);
+    if (m_worker.joinable()) return;
+    m_stopping = false;
+    m_worker = std::thread([this] { run(); });
+}
+
+void SongMaker::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void SongMaker::makeAllNow() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const int i = nextJob();
+        if (i >= 0) {
+            makeOne(i, lock);
+            continue;
+        }
+        // The worker may be on the last one.
+        if (allMadeLocked()) return;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        lock.lock();
+    }
+}
+
+void SongMaker::forget() {
+    std::lock_guard lock(m_mutex);
+    for (Song& s : m_songs)
+        if (!s.busy) s = Song{};
+    m_front.clear();
+    m_finishedAt = 0;
+}
+
+void SongMaker::run() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stopping) {
+        const int i = nextJob();
+        if (i < 0) {
+            m_wake.wait(lock);
+            continue;
+        }
+        makeOne(i, lock);
+    }
+}
+
+int SongMaker::nextJob() const {
+    auto needsWork = [this](int i) {
+        const Song& s = m_songs[size_t(i)];
+        return !s.busy && (!s.made || (s.wanted && !s.packed));
+    };
+    for (int i : m_front)
+        if (needsWork(i)) return i;
+    for (int i = 0; i < int(m_songs.size()); ++i)
+        if (needsWork(i)) return i;
+    return -1;
+}
+
+void SongMaker::makeOne(int i, std::unique_lock<std::mutex>& lock) {
+    Song& song = m_songs[size_t(i)];
+    song.busy = true;
+    const bool keep = song.wanted;
+    const ContentCache cache = m_cache;
+    lock.unlock();
+
+    const double began = now();
+    std::shared_ptr<const std::vector<uint8_t>> packed;
+    bool onDisk = false;
+    std::optional<std::vector<uint8_t>> stored = cache.read(cacheName(i), cacheVersion(i));
+    if (stored && fits(*stored, i)) {
+        onDisk = true;
+        if (keep) packed = std::make_shared<const std::vector<uint8_t>>(std::move(*stored));
+    } else {
+        stored.reset();
+        eng::ClipPtr pcm = MusicBank::compose(i);
+        auto made = std::make_shared<const std::vector<uint8_t>>(
+            PcmPack::pack(pcm->samples, pcm->channels, pcm->sampleRate));
+        pcm.reset();
+        onDisk = cache.write(cacheName(i), cacheVersion(i), *made);
+        if (!onDisk || keep) packed = std::move(made);
+        releaseFreedMemory();
+    }
+    const double took = now() - began;
+
+    lock.lock();
+    song.busy = false;
+    song.made = true;
+    song.onDisk = onDisk;
+    song.packed = std::move(packed);
+    m_spent += took;
+    if (allMadeLocked() && m_finishedAt == 0) m_finishedAt = now();
+}
+
+std::unique_ptr<eng::ClipStream> SongMaker::open(int i) {
+    if (i < 0 || i >= int(m_songs.size())) return nullptr;
+    std::unique_lock lock(m_mutex);
+    Song& song = m_songs[size_t(i)];
+    if (song.packed) {
+        auto stream = std::make_unique<PackedPcmStream>(song.packed);
+        song.wanted = false;
+        // Read back from disk for this play only: the voice holds it while it plays.
+        if (song.onDisk) song.packed.reset();
+        return stream;
+    }
+    song.wanted = true;
+    std::erase(m_front, i);
+    m_front.push_front(i);
+    lock.unlock();
+    m_wake.notify_all();
+    return nullptr;
+}
+
+bool SongMaker::made(int i) const {
+    std::lock_guard lock(m_mutex);
+    return i >= 0 && i < int(m_songs.size()) && m_songs[size_t(i)].made;
+}
+
+bool SongMaker::allMade() const {
+    std::lock_guard lock(m_mutex);
+    return allMadeLocked();
+}
+
+bool SongMaker::allMadeLocked() const {
+    for (const Song& s : m_songs)
+        if (!s.made) return false;
+    return true;
+}
+
+size_t SongMaker::bytesHeld() const {
+    std::lock_guard lock(m_mutex);
+    size_t n = 0;
+    for (const Song& s : m_songs)
+        if (s.packed) n += s.packed->size();
+    return n;
+}
+
+double SongMaker::secondsSpent() const {
+    std::lock_guard lock(m_mutex);
+    return m_spent;
+}
+
+double SongMaker::finishedAt() const {
+    std::lock_guard lock(m_mutex);
+    return m_finishedAt;
+}
+
+std::string SongMaker::cacheName(int i) {
+    return "song" + std::to_string(i);
+}
+
+uint64_t SongMaker::cacheVersion(int i) {
+    return kComposerVersion << 48 ^ MusicBank::planKey(i);
+}
+
+} // namespace Baizen
