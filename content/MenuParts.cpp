@@ -8,7 +8,9 @@
 #include "hud/ScreenFit.h"
 #include "hud/SoundButtonLabel.h"
 #include "hud/TouchButton2.h"
+#include "content/PlayerTemplates.h"
 #include "menus/BatterySaverSwitch.h"
+#include "menus/ComputerLevelSwitch.h"
 #include "menus/MainMenuState.h"
 #include "menus/MainmenuScripts.h"
 #include "menus/SetupPanelBack.h"
@@ -131,10 +133,20 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
         });
     labelSoundButton(muteAll, SoundButtonLabel::Shows::Paused, "Unmute all", "Mute all");
     eng::UiButton* saver = MatchPanels::uiButton(p, "BatterySaver", "Battery saver: off", kCentre,
-                                                 {kMiddle, kRow[2], kHalfW, kRowH}, {});
+                                                 {kLeft, kRow[2], kHalfW, kRowH}, {});
     eng::Ref<BatterySaverSwitch> saverSwitch(saver->gameObject()->addComponent<BatterySaverSwitch>());
     saver->addListener([saverSwitch] {
         if (saverSwitch) saverSwitch->toggle();
+    });
+    eng::UiButton* level = MatchPanels::uiButton(p, "ComputerLevel", "Computer: Casual", kCentre,
+                                                 {kRight, kRow[2], kHalfW, kRowH}, {});
+    auto* levelSwitch = level->gameObject()->addComponent<ComputerLevelSwitch>();
+    levelSwitch->key = kAILevelKey;
+    for (int i = 0; i <= kProLevel; ++i)
+        levelSwitch->names.emplace_back(levelName(i));
+    eng::Ref<ComputerLevelSwitch> levelRef(levelSwitch);
+    level->addListener([levelRef] {
+        if (levelRef) levelRef->cycle();
     });
     return p;
 }
@@ -238,6 +250,11 @@ void MenuParts::wire(eng::GameObject* menu) {
     state->graphicsQuality = menu->findChild("GraphicsToggle")->getComponent<TouchButton2>();
     state->enemyTextures.assign(std::begin(kEnemyPictures), std::end(kEnemyPictures));
     state->graphicsTextures.assign(std::begin(kQualityPictures), std::end(kQualityPictures));
+
+    // The set-up panel's "Computer" choice names the stored level too.
+    auto* level = menu->findChild("ComputerLevel")->getComponent<ComputerLevelSwitch>();
+    level->computerChoice = menu->findChild("Enemies1")->getComponent<eng::UiButton>();
+    level->showState();
 
     auto* scripts = menu->getComponent<MainmenuScripts>();
     scripts->mainmenu = mainPanel;

@@ -12,6 +12,7 @@ namespace Baizen {
 /// The stored choice of computer level: 0 Casual, 1 Club, 2 Pro (absent: 0).
 inline constexpr const char* kAILevelKey = "AILevel";
 inline constexpr int kClubLevel = 1;
+inline constexpr int kProLevel = 2;
 
 void registerPlayerTemplates(eng::Engine& engine);
 /// Levels for the computer players in spawn order (the last one repeats);

@@ -99,7 +99,11 @@ eng::Routine AIPlayer::fireBallIE() {
 }
 
 eng::Routine AIPlayer::findTarget() {
-    if (level > 0) {
+    // The searching levels open a match with the plain break: a search of
+    // the rack's scatter only finds the shots that happened to break well
+    // in its few samples, and fouls far more often.
+    const bool opening = playerIndex == 0 && !m_firstShot;
+    if (level > 0 && !opening) {
         // The searching levels think during the same pause: a batch of
         // simulated shots per frame, then whatever is left of the pause.
         const double began = eng::Time::time();
@@ -234,7 +238,9 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     cue->setPower(m_power);
     white->setTarget(target, p);
     white->gameObject()->setRotation(glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0)));
-    m_shot = LiveShot{true, m_plan.pocket >= 0 && target ? target->name() : std::string(), false, false, false,
+    // Only a shot that pots its ball as aimed is an attempt at a pot; the
+    // rest are safeties, whatever pocket they were found for.
+    m_shot = LiveShot{true, m_plan.potsTarget && target ? target->name() : std::string(), false, false, false,
                       playerIndex == 0 && !m_brokeOnce};
     m_brokeOnce = true;
 }
@@ -267,7 +273,14 @@ void AIPlayer::onFouled(std::string) {
     if (m_shot.live) m_shot.fouled = true;
 }
 
-void AIPlayer::onOver(std::string) {
+void AIPlayer::onOver(std::string text) {
+    // The game ball that wins the match ends it before its drop reaches the
+    // players: a win of this player's on its aimed game ball is that pot.
+    if (m_shot.live && !m_shot.potted && !m_shot.aimed.empty() && text == playerName + " Wins!")
+        for (const eng::Ref<PoolBall>& r : m_balls)
+            if (PoolBall* b = r.get(); b && b->name() == m_shot.aimed)
+                m_shot.potted = rulesGame() == ShotRules::Game::NineBall ? b->ballIndex == 9
+                                                                          : b->ballType == PoolBall::BLACK;
     closeShot();
 }
 
@@ -276,8 +289,10 @@ void AIPlayer::closeShot() {
     ShotFigures& f = ShotLedger::instance().of(playerName);
     f.level = level;
     ++f.shots;
-    f.attempts += !m_shot.aimed.empty();
-    f.potted += m_shot.potted;
+    // The break aims at the rack, not at a pocket: no attempt at a pot.
+    const bool attempt = !m_shot.aimed.empty() && !m_shot.isBreak;
+    f.attempts += attempt;
+    f.potted += attempt && m_shot.potted;
     f.scratches += m_shot.scratched;
     f.fouls += m_shot.fouled;
     f.breaks += m_shot.isBreak;

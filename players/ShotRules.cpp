@@ -34,6 +34,16 @@ std::vector<int> ShotRules::legalBalls(const eng::pool::World& w, int g) const {
     return out;
 }
 
+int ShotRules::gameBall(const eng::pool::World& w) const {
+    for (int i = 0; i < w.ballCount(); ++i) {
+        if (i == cue || !w.ball(i).onTable()) continue;
+        bool game = this->game == Game::NineBall ? numbers[std::size_t(i)] == kNine
+                                                 : kinds[std::size_t(i)] == Kind::Black;
+        if (game) return mayStrike(i, w) ? -1 : i;
+    }
+    return -1;
+}
+
 ShotRules::Verdict ShotRules::judge(const ShotOutcome& o, const eng::pool::World& before) const {
     return game == Game::NineBall ? judgeNineBall(o, before) : judgeEightBall(o, before);
 }

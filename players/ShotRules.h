@@ -16,6 +16,7 @@ struct ShotOutcome {
     std::vector<int> pocketed;      ///< object balls in the order they dropped
     bool cuePocketed = false;       ///< the cue ball dropped
     std::vector<bool> cushioned;    ///< by model index: the ball touched a cushion
+    std::vector<bool> touched;      ///< by model index: the ball met another ball
 };
 
 struct ShotRules {
@@ -45,6 +46,9 @@ struct ShotRules {
     bool mayStrike(int ball, const eng::pool::World& w) const { return mayStrike(ball, w, group); }
     /// The balls on the table the shooter (group `g`) may strike first, in index order.
     std::vector<int> legalBalls(const eng::pool::World& w, int g) const;
+    /// The ball whose early drop loses the game (the black before the group is
+    /// down, the nine before the rest), or -1 when it is the ball to play.
+    int gameBall(const eng::pool::World& w) const;
     /// The referee's judgement of `o`, the balls having stood as in `before`.
     Verdict judge(const ShotOutcome& o, const eng::pool::World& before) const;
 

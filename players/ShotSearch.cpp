@@ -20,9 +20,13 @@ constexpr double kGuidedTurnDeg = 8.0;  // the cue ball's target assist turns no
 constexpr double kGuideReach = 2.0;     // the cue's aim point lies this far past the struck ball
 constexpr double kLongestCut = 80.0;    // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kKickDirections = 72;     // every 5 degrees
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
 constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
+// A shot that stirs the black (or the nine) before its time risks the game
+// on a kiss the search cannot foresee: it pays for the risk.
+constexpr double kGameBallTouched = 20;
 
 glm::dvec3 flat(glm::dvec3 v) {
     v.y = 0;
@@ -44,6 +48,8 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
     for (const Event& e : events) {
         switch (e.kind) {
         case Event::Kind::BallBall:
+            for (int b : {e.ball, e.other})
+                if (b >= 0 && b < int(o.touched.size())) o.touched[std::size_t(b)] = true;
             if (o.firstContact < 0 && (e.ball == cue || e.other == cue)) o.firstContact = e.ball == cue ? e.other : e.ball;
             break;
         case Event::Kind::BallCushion:
@@ -64,6 +70,7 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
 
 SearchLevel SearchLevel::forLevel(int level) {
     SearchLevel l;
+    l.robustTop = 8;
     if (level >= 2) {
         l.maxCandidates = 150;
         l.robustTop = 8;
@@ -136,6 +143,17 @@ void ShotSearch::generate() {
                                                : std::vector<double>{0.9, 1.6, 3.0};
     for (int b : legal)
         addFullHits(b, hits);
+    // Nothing in a straight line: kicks all round, off whatever cushion
+    // they meet, so a hidden ball is still played at rather than left.
+    if (m_plans.empty() && !legal.empty())
+        for (int k = 0; k < kKickDirections; ++k)
+            for (double s : {2.0, 3.5}) {
+                ShotPlan plan;
+                plan.target = legal.front();
+                plan.direction = turned({0.0, 0.0, 1.0}, 360.0 * k / kKickDirections);
+                plan.speed = std::min(s, m_fullSpeed);
+                m_plans.push_back(plan);
+            }
 }
 
 bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
@@ -245,6 +263,7 @@ ShotOutcome ShotSearch::simulate(const World& world, int cue, const ShotPlan& pl
     World w = world;
     ShotOutcome o;
     o.cushioned.assign(std::size_t(w.ballCount()), false);
+    o.touched.assign(std::size_t(w.ballCount()), false);
     // The shot lets every ball go: at rest they are held fast.
     for (int i = 0; i < w.ballCount(); ++i)
         if (w.isFixed(i)) w.setFixed(i, false);
@@ -326,31 +345,41 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
     return best;
 }
 
-double ShotSearch::score(const World& before, const ShotPlan& plan) const {
+double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTarget) const {
     World after;
     ShotOutcome o = simulate(before, m_rules.cue, plan, &after);
+    if (potsTarget)
+        *potsTarget = plan.pocket >= 0 &&
+                      std::find(o.pocketed.begin(), o.pocketed.end(), plan.target) != o.pocketed.end();
     ShotRules::Verdict v = m_rules.judge(o, before);
     if (v.wins) return kWin;
     if (v.loses) return kLoss;
-    if (v.foul || v.illegalFirst) return kFoul;
-    if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group);
-    return kSafety * (1.0 - nextShotValue(after, -v.group));
+    const int gameBall = m_rules.gameBall(before);
+    const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
+                            ? kGameBallTouched
+                            : 0.0;
+    if (v.foul || v.illegalFirst) return kFoul - risk;
+    if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group) - risk;
+    return kSafety * (1.0 - nextShotValue(after, -v.group)) - risk;
 }
 
 ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
-    // One step of the shooter's own error each way, in aim and in power.
+    // Aim errors of a little under one and of one and a half standard
+    // deviations each way, and one step of power error each way: a pot kept
+    // must survive most of the shooter's real misses, not only the small ones.
+    static constexpr double kAimSteps[] = {0.7, -0.7, 1.5, -1.5};
     ShotPlan q = p;
-    switch (sample) {
-    case 0: q.direction = turned(p.direction, m_level.aimErrorDeg); break;
-    case 1: q.direction = turned(p.direction, -m_level.aimErrorDeg); break;
-    case 2: q.speed = std::min(m_fullSpeed, p.speed * (1 + m_level.powerError)); break;
-    default: q.speed = p.speed * (1 - m_level.powerError); break;
+    if (sample < 4) {
+        q.direction = turned(p.direction, kAimSteps[sample] * m_level.aimErrorDeg);
+        return q;
     }
+    q.speed = sample == 4 ? std::min(m_fullSpeed, p.speed * (1 + m_level.powerError))
+                          : p.speed * (1 - m_level.powerError);
     return q;
 }
 
 bool ShotSearch::step(int simulations) {
-    constexpr int kSamples = 4;
+    constexpr int kSamples = 6;
     if (m_stage == Stage::Generate) {
         generate();
         m_stage = m_plans.empty() ? Stage::Done : Stage::Nominal;
@@ -380,7 +409,7 @@ bool ShotSearch::step(int simulations) {
             m_stage = Stage::Robust;
             break;
         }
-        m_plans[m_next].score = score(m_world, m_plans[m_next]);
+        m_plans[m_next].score = score(m_world, m_plans[m_next], &m_plans[m_next].potsTarget);
         ++m_next;
         ++m_simulations;
         --simulations;

@@ -40,6 +40,7 @@ struct ShotPlan {
     int pocket = -1;               ///< pocket aimed at, or -1 for a safety or break
     bool bank = false;
     double prior = 0;              ///< geometric promise, orders the candidates
+    bool potsTarget = false;       ///< played as aimed, the target drops into its pocket
     double score = -1e9;           ///< nominal score, then the mean over the error samples
 };
 
@@ -68,7 +69,7 @@ class ShotSearch {
     /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
     double nextShotValue(const eng::pool::World& w, int g) const;
     /// Score of one played plan (higher is better).
-    double score(const eng::pool::World& before, const ShotPlan& plan) const;
+    double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 
   private:
     enum class Stage { Generate, Nominal, Robust, Done };
