@@ -7,6 +7,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowStats.h"
 #include "content/ContentCache.h"
+#include "content/PlayerTemplates.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
 #include "content/sound/SongMaker.h"
@@ -127,6 +128,9 @@ int WindowRunner::run() {
     else
         eng::Settings::open(o.settingsFile);
     eng::Random::seed(o.seedGiven ? o.seed : std::uint64_t(std::time(nullptr)));
+    // --ai-level/--ai-levels hold for the window's matches too; without them
+    // the options panel's stored choice.
+    setComputerLevels(o.aiLevels);
 
     // The songs are made in the background once the first picture is up; the
     // worker finishes the song it is on and is joined however the loop ends.

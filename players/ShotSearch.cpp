@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 namespace Baizen {
 
@@ -20,6 +22,7 @@ constexpr double kGuidedTurnDeg = 8.0;  // the cue ball's target assist turns no
 constexpr double kGuideReach = 2.0;     // the cue's aim point lies this far past the struck ball
 constexpr double kLongestCut = 80.0;    // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kPerPot = 2;              // error-sampled plans of one ball and pocket
 constexpr int kKickDirections = 72;     // every 5 degrees
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
@@ -70,10 +73,10 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
 
 SearchLevel SearchLevel::forLevel(int level) {
     SearchLevel l;
-    l.robustTop = 8;
+    l.robustTop = 12;
     if (level >= 2) {
         l.maxCandidates = 150;
-        l.robustTop = 8;
+        l.robustTop = 10;
         l.aimErrorDeg = 0.25;
         l.powerError = 0.02;
         l.banks = true;
@@ -184,8 +187,7 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         plan.target = ball;
         plan.pocket = p;
         plan.direction = toGhost / dCue;
-        double c = std::cos(cut * kPi / 180.0);
-        plan.prior = c * c / (1.0 + 0.5 * (dCue + dObject));
+        plan.prior = potChance(dCue, dObject, cut);
         addPlan(plan, speeds);
     }
 }
@@ -225,8 +227,7 @@ void ShotSearch::addBanks(int ball) {
             plan.pocket = p;
             plan.bank = true;
             plan.direction = toGhost / dCue;
-            double c = std::cos(cut * kPi / 180.0);
-            plan.prior = 0.5 * c * c / (1.0 + 0.5 * (dCue + d));
+            plan.prior = 0.5 * potChance(dCue, d, cut);
             addPlan(plan, {3.0, 4.5});
         }
     }
@@ -327,8 +328,7 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             glm::dvec3 toGhost = flat(ghost - c);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toPocket);
             if (cut > 75.0) continue;
-            double cs = std::cos(cut * kPi / 180.0);
-            double q = cs * cs / (1.0 + 0.6 * (dCue + dObject));
+            double q = potChance(dCue, dObject, cut);
             if (q <= best) continue;
             auto blocked = [&](const glm::dvec3& from, const glm::dvec3& to, int ignore) {
                 glm::dvec3 d = flat(to - from);
@@ -343,6 +343,21 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
         }
     }
     return best;
+}
+
+double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {
+    // An aim error e of the cue shifts the contact sideways by dCue e, which
+    // turns the object ball's line by that over the two radii between the
+    // centres (more for a thin cut); the pocket takes the ball within a few
+    // centimetres of its line, an angle that narrows with the distance.
+    constexpr double kPocketSlack = 0.025; // metres either side of the line
+    constexpr double kFloorRad = 0.004;    // the rest: power, spin, the cloth
+    const double R = m_world.table().ballRadius;
+    const double cosCut = std::max(0.2, std::cos(cutDeg * kPi / 180.0));
+    const double spread = dCue * m_level.aimErrorDeg * kPi / 180.0 / (2 * R * cosCut);
+    const double sigma = std::sqrt(spread * spread + kFloorRad * kFloorRad);
+    const double accept = kPocketSlack / std::max(0.05, dObject);
+    return std::erf(accept / (std::sqrt(2.0) * sigma));
 }
 
 double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTarget) const {
@@ -392,11 +407,15 @@ bool ShotSearch::step(int simulations) {
             std::iota(order.begin(), order.end(), std::size_t(0));
             std::stable_sort(order.begin(), order.end(),
                              [this](std::size_t a, std::size_t b) { return m_plans[a].score > m_plans[b].score; });
+            // No more than two speeds or spins of one pot, so the error
+            // samples weigh different balls and pockets, the easy ones among them.
             std::vector<ShotPlan> top;
+            std::map<std::tuple<int, int, bool>, int> perPot;
             int safeties = 0;
             for (std::size_t i : order) {
                 const ShotPlan& p = m_plans[i];
                 bool safety = p.score < kKeepTurn && p.score > kFoul;
+                if (p.pocket >= 0 && ++perPot[{p.target, p.pocket, p.bank}] > kPerPot) continue;
                 if (int(top.size()) < m_level.robustTop || (safety && safeties < 2)) {
                     top.push_back(p);
                     safeties += safety;

@@ -68,6 +68,9 @@ class ShotSearch {
                                 eng::pool::World* after = nullptr);
     /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
     double nextShotValue(const eng::pool::World& w, int g) const;
+    /// The chance that this level pots a ball `dObject` from its pocket with
+    /// the cue ball `dCue` from the ghost ball and a cut of `cutDeg`.
+    double potChance(double dCue, double dObject, double cutDeg) const;
     /// Score of one played plan (higher is better).
     double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 

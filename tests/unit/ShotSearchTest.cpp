@@ -110,6 +110,23 @@ TEST_P(ShotSearchTest, AfterAFoulTheCueBallGoesDownOnALegalSpot) {
     }
 }
 
+// The ball on lies straight behind another from the cue ball, every pot and
+// full hit blocked: the search still finds a kick that meets it first
+// rather than giving up the shot.
+TEST_P(ShotSearchTest, AHiddenBallIsKickedAtOffACushion) {
+    AIPlayer* ai = bystander(true);
+    keepOnly({1, 2, 5});
+    place(wb, 0.0f, -0.8f);
+    place(ball(2), 0.0f, -0.6f);
+    place(ball(1), 0.0f, -0.3f);
+    place(ball(5), 0.4f, 0.9f);
+    frames(1);
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_EQ(ai->lastPlan().pocket, -1);
+    EXPECT_GT(ai->lastPlan().score, -60.0) << "the kick it plays meets ball 1 first as simulated";
+    ASSERT_TRUE(awaitJudgement());
+}
+
 // The budget is a count of simulations per frame, never the clock, so the
 // same table gives the same choice; a full rack's search ends well inside
 // the thinking pause.
