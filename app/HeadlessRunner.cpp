@@ -320,7 +320,9 @@ void HeadlessRunner::printPlayerStats(const std::vector<MatchOutcome>& all) {
                     levelName(f.level), f.shots, f.attempts ? 100.0 * f.potted / f.attempts : 0.0, f.potted,
                     f.attempts, f.scratches, f.fouls);
         if (f.breaks) std::printf(", break fouls %d of %d", f.breakFouls, f.breaks);
-        if (!ms.empty()) std::printf(", search ms median %.1f maximum %.1f", ms[ms.size() / 2], ms.back());
+        if (!ms.empty())
+            std::printf(", search ms median %.1f maximum %.1f (longest frame %.1f)", ms[ms.size() / 2], ms.back(),
+                        f.longestFrameMs);
         std::printf("\n");
     }
 }

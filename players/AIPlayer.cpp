@@ -109,18 +109,22 @@ eng::Routine AIPlayer::findTarget() {
         const double began = eng::Time::time();
         WhiteBall* white = m_whiteBall.get();
         std::optional<ShotSearch> search = makeSearch(foul && white && white->foul);
-        double wallMs = 0;
+        double wallMs = 0, frameMs = 0;
         while (search) {
             auto t0 = std::chrono::steady_clock::now();
             bool finished = search->step(kSimulationsPerFrame);
-            wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            wallMs += ms;
+            frameMs = std::max(frameMs, ms);
             if (finished) break;
             co_await eng::nextFrame();
         }
         co_await eng::seconds(std::max(0.0f, aiWaitTime - float(eng::Time::time() - began)));
         if (m_gameOver) co_return;
         if (search && search->best().target >= 0) {
-            ShotLedger::instance().of(playerName).searchMs.push_back(wallMs);
+            ShotFigures& figures = ShotLedger::instance().of(playerName);
+            figures.searchMs.push_back(wallMs);
+            figures.longestFrameMs = std::max(figures.longestFrameMs, frameMs);
             applyPlan(*search);
             co_await eng::seconds(kAimShownFor);
             if (PoolCue* cue = m_cue.get()) {

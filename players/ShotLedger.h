@@ -19,6 +19,7 @@ struct ShotFigures {
     int breaks = 0;     ///< opening shots of a match
     int breakFouls = 0; ///< of those, fouls
     std::vector<double> searchMs; ///< wall time of each search
+    double longestFrameMs = 0;    ///< the most search time spent in one frame
 };
 
 class ShotLedger {
