@@ -184,6 +184,15 @@ eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
                                   // The touch controller's picture follows the same choice.
                                   if (state) state->updateEnemy();
                               });
+    // Under the choices, the level the computer plays at (set in the options).
+    eng::GameObject* levelLine = eng::engine().createObject("OpponentLevel", p);
+    levelLine->setLocalPosition({kCentre, 0});
+    auto* levelText = levelLine->addComponent<eng::TextLabel>();
+    levelText->text = "Computer level: Casual";
+    levelText->fontSize = 20;
+    levelText->depth = 21;
+    levelLine->addComponent<ScreenFit>()->ref = {kLeft, kRow[2], 2 * kHalfW + kColumnGap, kRowH};
+
     MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {kLeft, kRow[4], kHalfW, kRowH}, [back] {
         if (back) back->back();
     });
@@ -251,9 +260,9 @@ void MenuParts::wire(eng::GameObject* menu) {
     state->enemyTextures.assign(std::begin(kEnemyPictures), std::end(kEnemyPictures));
     state->graphicsTextures.assign(std::begin(kQualityPictures), std::end(kQualityPictures));
 
-    // The set-up panel's "Computer" choice names the stored level too.
+    // The set-up panel's line under the choices names the stored level too.
     auto* level = menu->findChild("ComputerLevel")->getComponent<ComputerLevelSwitch>();
-    level->computerChoice = menu->findChild("Enemies1")->getComponent<eng::UiButton>();
+    level->setupLine = menu->findChild("OpponentLevel")->getComponent<eng::TextLabel>();
     level->showState();
 
     auto* scripts = menu->getComponent<MainmenuScripts>();

@@ -1,5 +1,6 @@
 #include "menus/ComputerLevelSwitch.h"
 
+#include "engine/Renderers.h"
 #include "engine/Settings.h"
 #include "engine/UiButton.h"
 
@@ -20,7 +21,7 @@ void ComputerLevelSwitch::showState() {
     if (names.empty()) return;
     const std::string& name = names[std::size_t(level())];
     if (auto* button = gameObject()->getComponent<eng::UiButton>()) button->label = caption + name;
-    if (eng::UiButton* choice = computerChoice.get()) choice->label = choiceCaption + " (" + name + ")";
+    if (eng::TextLabel* line = setupLine.get()) line->text = lineCaption + name;
 }
 
 } // namespace Baizen

@@ -1,7 +1,7 @@
 #pragma once
 // The options panel's computer-level button: a click moves the stored level
 // on (Casual, Club, Pro, then Casual again), the caption says the level now,
-// and the set-up panel's "Computer" choice carries the same level, so the
+// and a line under the set-up panel's opponent choices says the same, so the
 // player sees whom they will meet before the match starts.
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace eng {
-class UiButton;
+class TextLabel;
 }
 
 namespace Baizen {
@@ -20,8 +20,8 @@ class ComputerLevelSwitch : public eng::Component {
     std::string key = "AILevel";          ///< the int setting the level is stored under
     std::vector<std::string> names;       ///< the levels' names, lowest first
     std::string caption = "Computer: ";   ///< this button's caption before the name
-    std::string choiceCaption = "Computer"; ///< the set-up panel's choice, before " (name)"
-    eng::Ref<eng::UiButton> computerChoice; ///< the set-up panel's "Computer" choice
+    std::string lineCaption = "Computer level: "; ///< the set-up panel's line before the name
+    eng::Ref<eng::TextLabel> setupLine;            ///< the line under the set-up panel's choices
 
     void start() override { showState(); }
 

@@ -1,5 +1,5 @@
 // The computer's level as the player chooses it: the options panel's button
-// cycles and stores it, the set-up panel's "Computer" choice names it, and
+// cycles and stores it, the set-up panel's line under the choices names it, and
 // the computer players spawned for a match take it (or the levels given on
 // the command line, by spawn order).
 #include "ButtonPresses.h"
@@ -7,6 +7,7 @@
 
 #include "content/MenuParts.h"
 #include "content/PlayerTemplates.h"
+#include "engine/Renderers.h"
 #include "engine/Settings.h"
 #include "engine/UiButton.h"
 #include "players/AIPlayer.h"
@@ -27,6 +28,11 @@ class ComputerLevelChoiceTest : public MatchFixture {
             if (o->name() == name) return o->getComponent<eng::UiButton>()->label;
         return "(no " + name + ")";
     }
+    std::string setupLine() const {
+        for (eng::GameObject* o : engine->objects())
+            if (o->name() == "OpponentLevel") return o->getComponent<eng::TextLabel>()->text;
+        return "(no line)";
+    }
     int spawnedLevel(const std::string& templ) {
         eng::GameObject* o = engine->instantiate(templ);
         int level = o->getComponent<Baizen::AIPlayer>()->level;
@@ -35,25 +41,25 @@ class ComputerLevelChoiceTest : public MatchFixture {
     }
 };
 
-TEST_F(ComputerLevelChoiceTest, TheOptionsButtonCyclesAndStoresTheLevelAndTheSetUpChoiceNamesIt) {
+TEST_F(ComputerLevelChoiceTest, TheOptionsButtonCyclesAndStoresTheLevelAndTheSetUpPanelNamesIt) {
     Baizen::MenuParts::build();
     frames(1);
     ButtonPresses::tap(*engine, "Options");
     // Absent from the settings: Casual.
     EXPECT_EQ(label("ComputerLevel"), "Computer: Casual");
-    EXPECT_EQ(label("Enemies1"), "Computer (Casual)");
+    EXPECT_EQ(setupLine(), "Computer level: Casual");
     const struct {
         int stored;
         const char* button;
-        const char* choice;
-    } steps[] = {{1, "Computer: Club", "Computer (Club)"},
-                 {2, "Computer: Pro", "Computer (Pro)"},
-                 {0, "Computer: Casual", "Computer (Casual)"}};
+        const char* line;
+    } steps[] = {{1, "Computer: Club", "Computer level: Club"},
+                 {2, "Computer: Pro", "Computer level: Pro"},
+                 {0, "Computer: Casual", "Computer level: Casual"}};
     for (const auto& s : steps) {
         ButtonPresses::click(*engine, "ComputerLevel", false, 0);
         EXPECT_EQ(eng::Settings::getInt("AILevel", -1), s.stored);
         EXPECT_EQ(label("ComputerLevel"), s.button);
-        EXPECT_EQ(label("Enemies1"), s.choice);
+        EXPECT_EQ(setupLine(), s.line);
     }
 }
 
@@ -61,7 +67,7 @@ TEST_F(ComputerLevelChoiceTest, AStoredLevelIsShownWhenTheMenuOpens) {
     eng::Settings::setInt("AILevel", 2);
     Baizen::MenuParts::build();
     frames(1);
-    EXPECT_EQ(label("Enemies1"), "Computer (Pro)");
+    EXPECT_EQ(setupLine(), "Computer level: Pro");
     EXPECT_EQ(label("ComputerLevel"), "Computer: Pro");
 }
 
