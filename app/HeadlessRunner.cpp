@@ -316,13 +316,14 @@ void HeadlessRunner::printPlayerStats(const std::vector<MatchOutcome>& all) {
         if (f.shots == 0) continue;
         std::vector<double> ms = f.searchMs;
         std::sort(ms.begin(), ms.end());
-        std::printf("shots %s (%s): %d, aimed-ball pot rate %.1f %% (%d of %d), scratches %d, fouls %d", name.c_str(),
-                    levelName(f.level), f.shots, f.attempts ? 100.0 * f.potted / f.attempts : 0.0, f.potted,
-                    f.attempts, f.scratches, f.fouls);
+        std::printf("shots %s (%s): %d, aimed-ball pot rate %.1f %% (%d of %d), scratches %d, fouls %d",
+                    name.c_str(), levelName(f.level), f.shots,
+                    f.attempts ? 100.0 * f.potted / f.attempts : 0.0, f.potted, f.attempts, f.scratches,
+                    f.fouls);
         if (f.breaks) std::printf(", break fouls %d of %d", f.breakFouls, f.breaks);
         if (!ms.empty())
-            std::printf(", search ms median %.1f maximum %.1f (longest frame %.1f)", ms[ms.size() / 2], ms.back(),
-                        f.longestFrameMs);
+            std::printf(", search ms median %.1f maximum %.1f (longest frame %.1f)", ms[ms.size() / 2],
+                        ms.back(), f.longestFrameMs);
         std::printf("\n");
     }
 }

@@ -1,6 +1,7 @@
 #include "content/MenuParts.h"
 
 #include "content/MatchPanels.h"
+#include "content/PlayerTemplates.h"
 #include "content/look/HudPictures.h"
 #include "engine/Engine.h"
 #include "engine/RenderFrame.h"
@@ -8,7 +9,6 @@
 #include "hud/ScreenFit.h"
 #include "hud/SoundButtonLabel.h"
 #include "hud/TouchButton2.h"
-#include "content/PlayerTemplates.h"
 #include "menus/BatterySaverSwitch.h"
 #include "menus/ComputerLevelSwitch.h"
 #include "menus/MainMenuState.h"

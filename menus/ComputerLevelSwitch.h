@@ -17,11 +17,11 @@ namespace Baizen {
 
 class ComputerLevelSwitch : public eng::Component {
   public:
-    std::string key = "AILevel";          ///< the int setting the level is stored under
-    std::vector<std::string> names;       ///< the levels' names, lowest first
-    std::string caption = "Computer: ";   ///< this button's caption before the name
+    std::string key = "AILevel";                  ///< the int setting the level is stored under
+    std::vector<std::string> names;               ///< the levels' names, lowest first
+    std::string caption = "Computer: ";           ///< this button's caption before the name
     std::string lineCaption = "Computer level: "; ///< the set-up panel's line before the name
-    eng::Ref<eng::TextLabel> setupLine;            ///< the line under the set-up panel's choices
+    eng::Ref<eng::TextLabel> setupLine;           ///< the line under the set-up panel's choices
 
     void start() override { showState(); }
 

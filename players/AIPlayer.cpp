@@ -113,7 +113,8 @@ eng::Routine AIPlayer::findTarget() {
         while (search) {
             auto t0 = std::chrono::steady_clock::now();
             bool finished = search->step(kSimulationsPerFrame);
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             wallMs += ms;
             frameMs = std::max(frameMs, ms);
             if (finished) break;
@@ -153,8 +154,8 @@ eng::Routine AIPlayer::findTarget() {
         m_firstShot = true;
     }
     aimAndShow();
-    m_shot = LiveShot{true, m_targetBall ? m_targetBall->name() : std::string(), false, false, false,
-                      playerIndex == 0 && m_power == kFullPower && !m_brokeOnce};
+    m_shot = LiveShot{true,  m_targetBall ? m_targetBall->name() : std::string(),      false, false,
+                      false, playerIndex == 0 && m_power == kFullPower && !m_brokeOnce};
     m_brokeOnce = true;
     co_await eng::seconds(kAimShownFor);
     if (PoolCue* cue = m_cue.get()) cue->fireBallRPC();
@@ -190,11 +191,11 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
         }
         ++onTable;
         using K = ShotRules::Kind;
-        rules.kinds[std::size_t(i)] = rules.game == ShotRules::Game::NineBall
-                                          ? K::Numbered
-                                          : (b->ballType == PoolBall::BLACK
-                                                 ? K::Black
-                                                 : (b->ballType == PoolBall::SOLID ? K::Solid : K::Stripe));
+        rules.kinds[std::size_t(i)] =
+            rules.game == ShotRules::Game::NineBall
+                ? K::Numbered
+                : (b->ballType == PoolBall::BLACK ? K::Black
+                                                  : (b->ballType == PoolBall::SOLID ? K::Solid : K::Stripe));
     }
     if (rules.cue < 0) return std::nullopt;
     rules.group = m_greaterThen8;
@@ -223,7 +224,8 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     double turn = glm::radians(gaussian() * lv.aimErrorDeg);
     double speed = m_plan.speed * std::max(0.1, 1.0 + gaussian() * lv.powerError);
     glm::dvec3 d = m_plan.direction;
-    glm::dvec3 aimed(d.x * std::cos(turn) + d.z * std::sin(turn), 0.0, -d.x * std::sin(turn) + d.z * std::cos(turn));
+    glm::dvec3 aimed(d.x * std::cos(turn) + d.z * std::sin(turn), 0.0,
+                     -d.x * std::sin(turn) + d.z * std::cos(turn));
     glm::vec3 dir = dirToWorld(aimed);
     PoolBall* target = m_plan.target >= 0 ? m_byModel[std::size_t(m_plan.target)] : nullptr;
     const auto& pockets = search.world().table().pockets;
@@ -244,8 +246,9 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     white->gameObject()->setRotation(glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0)));
     // Only a shot that pots its ball as aimed is an attempt at a pot; the
     // rest are safeties, whatever pocket they were found for.
-    m_shot = LiveShot{true, m_plan.potsTarget && target ? target->name() : std::string(), false, false, false,
-                      playerIndex == 0 && !m_brokeOnce};
+    m_shot = LiveShot{true,  m_plan.potsTarget && target ? target->name() : std::string(),
+                      false, false,
+                      false, playerIndex == 0 && !m_brokeOnce};
     m_brokeOnce = true;
 }
 
@@ -284,7 +287,7 @@ void AIPlayer::onOver(std::string text) {
         for (const eng::Ref<PoolBall>& r : m_balls)
             if (PoolBall* b = r.get(); b && b->name() == m_shot.aimed)
                 m_shot.potted = rulesGame() == ShotRules::Game::NineBall ? b->ballIndex == 9
-                                                                          : b->ballType == PoolBall::BLACK;
+                                                                         : b->ballType == PoolBall::BLACK;
     closeShot();
 }
 

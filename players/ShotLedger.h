@@ -10,14 +10,14 @@
 namespace Baizen {
 
 struct ShotFigures {
-    int level = -1;   ///< the computer level, -1 for a human
+    int level = -1; ///< the computer level, -1 for a human
     int shots = 0;
     int attempts = 0; ///< shots aimed at a pocket
     int potted = 0;   ///< of those, the aimed ball dropped
     int scratches = 0;
     int fouls = 0;
-    int breaks = 0;     ///< opening shots of a match
-    int breakFouls = 0; ///< of those, fouls
+    int breaks = 0;               ///< opening shots of a match
+    int breakFouls = 0;           ///< of those, fouls
     std::vector<double> searchMs; ///< wall time of each search
     double longestFrameMs = 0;    ///< the most search time spent in one frame
 };

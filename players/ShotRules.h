@@ -12,11 +12,11 @@ namespace Baizen {
 
 /// What a simulated shot did, in the order the model reported it.
 struct ShotOutcome {
-    int firstContact = -1;          ///< the first ball the cue ball touched, or -1
-    std::vector<int> pocketed;      ///< object balls in the order they dropped
-    bool cuePocketed = false;       ///< the cue ball dropped
-    std::vector<bool> cushioned;    ///< by model index: the ball touched a cushion
-    std::vector<bool> touched;      ///< by model index: the ball met another ball
+    int firstContact = -1;       ///< the first ball the cue ball touched, or -1
+    std::vector<int> pocketed;   ///< object balls in the order they dropped
+    bool cuePocketed = false;    ///< the cue ball dropped
+    std::vector<bool> cushioned; ///< by model index: the ball touched a cushion
+    std::vector<bool> touched;   ///< by model index: the ball met another ball
 };
 
 struct ShotRules {
@@ -37,7 +37,7 @@ struct ShotRules {
     std::vector<Kind> kinds;  ///< by model index
     std::vector<int> numbers; ///< the ball's number by model index (0 for the cue ball)
     int cue = -1;
-    int group = 0;       ///< 8-ball: 1 stripes, -1 solids, 0 not yet given
+    int group = 0;        ///< 8-ball: 1 stripes, -1 solids, 0 not yet given
     bool isBreak = false; ///< the match's first shot (8-ball: four balls must reach a cushion)
     int pottedBefore = 0; ///< 9-ball: object balls pocketed earlier in the game
 

@@ -15,15 +15,15 @@ using eng::pool::Event;
 using eng::pool::World;
 
 namespace {
-constexpr double kStep = 1.0 / 120.0;   // the game's physics step
-constexpr int kStepsToContact = 600;    // five seconds for the cue ball to reach a ball
-constexpr double kMaxRoll = 60.0;       // seconds: every shot has stopped long before
-constexpr double kGuidedTurnDeg = 8.0;  // the cue ball's target assist turns no further
-constexpr double kGuideReach = 2.0;     // the cue's aim point lies this far past the struck ball
-constexpr double kLongestCut = 80.0;    // degrees; thinner cuts are not tried
+constexpr double kStep = 1.0 / 120.0;  // the game's physics step
+constexpr int kStepsToContact = 600;   // five seconds for the cue ball to reach a ball
+constexpr double kMaxRoll = 60.0;      // seconds: every shot has stopped long before
+constexpr double kGuidedTurnDeg = 8.0; // the cue ball's target assist turns no further
+constexpr double kGuideReach = 2.0;    // the cue's aim point lies this far past the struck ball
+constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPerPot = 2;              // error-sampled plans of one ball and pocket
-constexpr int kKickDirections = 72;     // every 5 degrees
+constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
+constexpr int kKickDirections = 72; // every 5 degrees
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
 constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
@@ -53,7 +53,8 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
         case Event::Kind::BallBall:
             for (int b : {e.ball, e.other})
                 if (b >= 0 && b < int(o.touched.size())) o.touched[std::size_t(b)] = true;
-            if (o.firstContact < 0 && (e.ball == cue || e.other == cue)) o.firstContact = e.ball == cue ? e.other : e.ball;
+            if (o.firstContact < 0 && (e.ball == cue || e.other == cue))
+                o.firstContact = e.ball == cue ? e.other : e.ball;
             break;
         case Event::Kind::BallCushion:
             if (e.ball >= 0 && e.ball < int(o.cushioned.size())) o.cushioned[std::size_t(e.ball)] = true;
@@ -131,8 +132,8 @@ glm::dvec3 ShotSearch::placeCueBall() {
 
 void ShotSearch::generate() {
     std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
-    std::vector<double> speeds = m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5}
-                                              : std::vector<double>{1.5, 2.5, 4.0};
+    std::vector<double> speeds =
+        m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
     for (int b : legal)
         addPots(b, speeds);
     if (m_level.banks)
@@ -181,7 +182,8 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         double dCue = glm::length(toGhost);
         double cut = cutDegrees(toGhost, toPocket);
         if (dCue < 1e-6 || cut > kLongestCut) continue;
-        if (!clearPath(cue, ghost, m_rules.cue, -1) || !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
+        if (!clearPath(cue, ghost, m_rules.cue, -1) ||
+            !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
             continue;
         ShotPlan plan;
         plan.target = ball;
@@ -236,7 +238,8 @@ void ShotSearch::addBanks(int ball) {
 void ShotSearch::addFullHits(int ball, const std::vector<double>& speeds) {
     glm::dvec3 d = flat(m_world.ball(ball).position - m_world.ball(m_rules.cue).position);
     double len = glm::length(d);
-    if (len < 1e-9 || !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball))
+    if (len < 1e-9 ||
+        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball))
         return;
     for (double s : speeds) {
         ShotPlan plan;
@@ -272,8 +275,8 @@ ShotOutcome ShotSearch::simulate(const World& world, int cue, const ShotPlan& pl
     // As the cue strikes: a push through the centre, then the spin of the tip's offset.
     const glm::dvec3 impulse = plan.direction * plan.speed;
     s.velocity += impulse;
-    s.angularVelocity += glm::dvec3(WhiteBall::strikeSpin(glm::vec3(impulse), plan.tip,
-                                                          float(w.table().ballRadius), 1.0f));
+    s.angularVelocity +=
+        glm::dvec3(WhiteBall::strikeSpin(glm::vec3(impulse), plan.tip, float(w.table().ballRadius), 1.0f));
     // The target assist: the ball the cue's line meets first is sent on from
     // the contact along the line of centres, throw taken out.
     eng::pool::SweepHit line = w.sweep(s.position, plan.direction, 10.0, cue);
@@ -405,8 +408,9 @@ bool ShotSearch::step(int simulations) {
             // nothing, so a sure safety can beat a pot that rarely drops.
             std::vector<std::size_t> order(m_plans.size());
             std::iota(order.begin(), order.end(), std::size_t(0));
-            std::stable_sort(order.begin(), order.end(),
-                             [this](std::size_t a, std::size_t b) { return m_plans[a].score > m_plans[b].score; });
+            std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+                return m_plans[a].score > m_plans[b].score;
+            });
             // No more than two speeds or spins of one pot, so the error
             // samples weigh different balls and pockets, the easy ones among them.
             std::vector<ShotPlan> top;

@@ -33,15 +33,15 @@ struct SearchLevel {
 
 /// One shot the search may choose, in the table's frame.
 struct ShotPlan {
-    int target = -1;              ///< ball aimed at (model index)
+    int target = -1;               ///< ball aimed at (model index)
     glm::dvec3 direction{0, 0, 1}; ///< horizontal unit direction of the cue
     double speed = 0;              ///< the cue ball's speed off the tip (m/s)
     glm::vec2 tip{0.0f};           ///< tip offset (right, up), 1 the largest that does not miscue
     int pocket = -1;               ///< pocket aimed at, or -1 for a safety or break
     bool bank = false;
-    double prior = 0;              ///< geometric promise, orders the candidates
-    bool potsTarget = false;       ///< played as aimed, the target drops into its pocket
-    double score = -1e9;           ///< nominal score, then the mean over the error samples
+    double prior = 0;        ///< geometric promise, orders the candidates
+    bool potsTarget = false; ///< played as aimed, the target drops into its pocket
+    double score = -1e9;     ///< nominal score, then the mean over the error samples
 };
 
 class ShotSearch {

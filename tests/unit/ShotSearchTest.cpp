@@ -142,10 +142,11 @@ TEST_P(ShotSearchTest, TheSearchKeepsToItsCountPerFrameAndEndsInsideThePause) {
         ASSERT_GE(i, 0);
         rules.numbers[std::size_t(i)] = b->ballIndex;
         rules.kinds[std::size_t(i)] =
-            b == wb ? ShotRules::Kind::Cue
-                    : (b->ballType == PoolBall::BLACK ? ShotRules::Kind::Black
-                                                      : (b->ballType == PoolBall::SOLID ? ShotRules::Kind::Solid
-                                                                                        : ShotRules::Kind::Stripe));
+            b == wb
+                ? ShotRules::Kind::Cue
+                : (b->ballType == PoolBall::BLACK
+                       ? ShotRules::Kind::Black
+                       : (b->ballType == PoolBall::SOLID ? ShotRules::Kind::Solid : ShotRules::Kind::Stripe));
         if (b == wb) rules.cue = i;
     }
     auto runSearch = [&] {
@@ -157,7 +158,8 @@ TEST_P(ShotSearchTest, TheSearchKeepsToItsCountPerFrameAndEndsInsideThePause) {
             EXPECT_LE(search.simulations() - before, AIPlayer::kSimulationsPerFrame);
             ++frames;
         }
-        EXPECT_LE(frames, int(ai->aiWaitTime * 60.0f)) << "the search outlasts the pause at 60 frames a second";
+        EXPECT_LE(frames, int(ai->aiWaitTime * 60.0f))
+            << "the search outlasts the pause at 60 frames a second";
         return search.best();
     };
     ShotPlan a = runSearch(), b = runSearch();
