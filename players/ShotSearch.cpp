@@ -102,8 +102,9 @@ glm::dvec3 ShotSearch::placeCueBall() {
     const auto& t = m_world.table();
     const double R = t.ballRadius, margin = t.contactDistance() + 0.01;
     const int nx = 9, nz = 17;
+    // Where the cue ball lies is legal: it stays there unless a spot promises a pot.
     glm::dvec3 best = m_world.ball(m_rules.cue).position;
-    double bestValue = -1;
+    double bestValue = 0;
     World probe = m_world;
     for (int iz = 0; iz < nz; ++iz)
         for (int ix = 0; ix < nx; ++ix) {
