@@ -113,6 +113,37 @@ bool noEmptyItem(const std::string& option, const std::vector<std::string>& item
     return true;
 }
 
+int levelFromName(const std::string& name) {
+    if (name == "casual") return 0;
+    if (name == "club") return 1;
+    if (name == "pro") return 2;
+    return -1;
+}
+
+bool checkLevels(Options& o, const std::string& one, const std::string& list, std::string& error) {
+    if (!one.empty() && !list.empty()) {
+        error = "--ai-level and --ai-levels are two ways to say the same: give one";
+        return false;
+    }
+    if (one.empty() && list.empty()) return true;
+    std::vector<std::string> names = one.empty() ? splitList(list) : std::vector<std::string>{one};
+    const std::string option = one.empty() ? "--ai-levels" : "--ai-level";
+    if (!noEmptyItem(option, names, one.empty() ? list : one, error)) return false;
+    if (names.size() > 2) {
+        error = "--ai-levels takes one or two levels, e.g. pro,club";
+        return false;
+    }
+    for (const std::string& n : names) {
+        int l = levelFromName(n);
+        if (l < 0) {
+            error = option + ": " + quotedText(n) + " is none of casual, club and pro";
+            return false;
+        }
+        o.aiLevels.push_back(l);
+    }
+    return true;
+}
+
 bool checkPlayers(Options& o, bool given, std::string& error) {
     if (!given) return true;
     o.playerList = splitList(o.players);
@@ -296,11 +327,16 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
         ->check(CLI::IsMember({"8ball", "9ball"}));
     add("--write-icon", o.writeIcon, "FILE",
         "Write the game's 256x256 icon as this PNG and exit (no window)");
+    std::string aiLevel, aiLevels;
+    add("--ai-level", aiLevel, "LEVEL", "Level of every computer player: casual, club or pro (default: the "
+        "options panel's choice, stored as AILevel)");
+    add("--ai-levels", aiLevels, "L1,L2", "Levels of the two computer players in spawn order, e.g. pro,club");
     flag("--quiet", o.quiet, "Headless: print only the result lines");
     flag("--stats", o.stats,
          "Headless: after the last match print matches ended, shots and game time per match, balls "
-         "that left the table and stuck matches. In a window: on exit print when each step of the "
-         "start-up was done and where the memory goes");
+         "that left the table, stuck matches, wins per player and per level, and each computer player's "
+         "shot figures (aimed-ball pot rate, scratches, fouls, search time). In a window: on exit print "
+         "when each step of the start-up was done and where the memory goes");
     add("--width", num.width, "PIXELS", "Window width in pixels, 160 to 16384 (default 1280)");
     add("--height", num.height, "PIXELS", "Window height in pixels, 120 to 16384 (default 720)");
     flag("--fullscreen", o.fullscreen, "Open the window full screen");
@@ -336,6 +372,7 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     Checker c(opt);
     checkNumbers(c, num, o);
     if (!c.failed()) checkPlayers(o, c.given("--players"), c.error);
+    if (!c.failed()) checkLevels(o, aiLevel, aiLevels, c.error);
     if (!c.failed()) checkShots(shots, c.given("--shots"), o, c.error);
     checkCombination(c, o, names);
     fillDefaults(o);

@@ -8,6 +8,7 @@
 #include "app/QuotedText.h"
 #include "app/ShotDriver.h"
 #include "app/StopSignal.h"
+#include "content/PlayerTemplates.h"
 #include "content/Scenes.h"
 #include "content/Tables.h"
 #include "core/BaseGameManager.h"
@@ -16,6 +17,8 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "players/AIPlayer.h"
+#include "players/ShotLedger.h"
 #include "referee/PoolGameScript.h"
 #include "table/PocketTrigger.h"
 #include "table/WhiteBall.h"
@@ -29,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <set>
 
 namespace Baizen {
@@ -95,6 +99,7 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
     eng::Random::seed(o.seed + std::uint64_t(k));
     eng::Engine engine;
     registerContent(engine);
+    setComputerLevels(o.aiLevels);
     MatchScript script(o, events, trace);
     script.attach();
     engine.frame(o.frameDt);
@@ -130,6 +135,11 @@ MatchOutcome HeadlessRunner::playMatch(int k, std::FILE* events, std::FILE* trac
             break;
         }
     }
+    for (BasePlayer* p : eng::engine().findObjectsOfType<BasePlayer>()) {
+        auto* ai = dynamic_cast<AIPlayer*>(p);
+        out.players.emplace_back(p->playerName, ai ? ai->level : -1);
+    }
+    std::sort(out.players.begin(), out.players.end());
     out.finished = !log.result().empty();
     out.result = log.result();
     out.shots = log.shots();
@@ -231,6 +241,61 @@ void HeadlessRunner::printStats(const std::vector<MatchOutcome>& all) {
                 mean, times.back());
     std::printf("balls that left the table: %d\n", off);
     std::printf("stuck matches: %d\n", stuck);
+    printPlayerStats(all);
+}
+
+namespace {
+std::string seatName(const std::pair<std::string, int>& seat) {
+    return seat.first + (seat.second >= 0 ? std::string(" (") + levelName(seat.second) + ")" : std::string());
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+void HeadlessRunner::printPlayerStats(const std::vector<MatchOutcome>& all) {
+    // The result names the shooter: "X Wins!", or "X Loses!" on an early black or nine.
+    struct Tally {
+        int played = 0, wins = 0, earlyLosses = 0;
+    };
+    std::map<std::string, Tally> seats;
+    std::map<std::string, Tally> levels;
+    for (const MatchOutcome& m : all) {
+        std::string winner, loser;
+        if (endsWith(m.result, " Wins!")) winner = m.result.substr(0, m.result.size() - 6);
+        if (endsWith(m.result, " Loses!")) loser = m.result.substr(0, m.result.size() - 7);
+        for (const auto& seat : m.players) {
+            const std::string level = seat.second >= 0 ? levelName(seat.second) : "Human";
+            bool won = seat.first == winner || (!loser.empty() && seat.first != loser);
+            bool early = seat.first == loser;
+            for (Tally* t : {&seats[seatName(seat)], &levels[level]}) {
+                ++t->played;
+                t->wins += won;
+                t->earlyLosses += early;
+            }
+        }
+    }
+    for (const auto& [name, t] : seats)
+        std::printf("wins %s: %d of %d (%.1f %%), lost on an early black or nine: %d\n", name.c_str(), t.wins,
+                    t.played, t.played ? 100.0 * t.wins / t.played : 0.0, t.earlyLosses);
+    for (const auto& [name, t] : levels)
+        std::printf("wins by level %s: %d of %d seats (%.1f %%)\n", name.c_str(), t.wins, t.played,
+                    t.played ? 100.0 * t.wins / t.played : 0.0);
+    for (const auto& [name, f] : ShotLedger::instance().players()) {
+        if (f.shots == 0) continue;
+        std::vector<double> ms = f.searchMs;
+        std::sort(ms.begin(), ms.end());
+        std::printf("shots %s (%s): %d, aimed-ball pot rate %.1f %% (%d of %d), scratches %d, fouls %d",
+                    name.c_str(), levelName(f.level), f.shots,
+                    f.attempts ? 100.0 * f.potted / f.attempts : 0.0, f.potted, f.attempts, f.scratches,
+                    f.fouls);
+        if (f.breaks) std::printf(", break fouls %d of %d", f.breakFouls, f.breaks);
+        if (!ms.empty())
+            std::printf(", search ms median %.1f maximum %.1f (longest frame %.1f)", ms[ms.size() / 2],
+                        ms.back(), f.longestFrameMs);
+        std::printf("\n");
+    }
 }
 
 int HeadlessRunner::describeTable(bool nineBall) {

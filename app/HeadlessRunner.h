@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct MatchOutcome {
     std::string eventsError;  ///< why the events file could not be written; empty when it could
     std::string traceError;   ///< the same for the trace file
     bool interrupted = false; ///< stopped by SIGINT or SIGTERM
+    /// Who played: name and computer level (-1 for a human).
+    std::vector<std::pair<std::string, int>> players;
 };
 
 class HeadlessRunner {
@@ -34,6 +37,8 @@ class HeadlessRunner {
     /// Prints the table as JSON for scenario scripts.
     static int describeTable(bool nineBall);
     static void printStats(const std::vector<MatchOutcome>& all);
+    /// Wins per player and per level, and the computer players' shot figures.
+    static void printPlayerStats(const std::vector<MatchOutcome>& all);
 
   private:
     /// The --layout file, read on first use; nullptr with the reason when unusable.

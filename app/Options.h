@@ -37,6 +37,8 @@ struct Options {
     std::string writeIcon; ///< PNG path for the desktop icon; nothing else runs
     bool quiet = false;
     bool stats = false; ///< summary of all matches at the end (soak runs)
+    /// Computer levels in spawn order (0 Casual, 1 Club, 2 Pro); empty: the stored choice.
+    std::vector<int> aiLevels;
     // window mode
     int width = 1280, height = 720;
     bool fullscreen = false;

@@ -11,6 +11,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowStats.h"
 #include "content/ContentCache.h"
+#include "content/PlayerTemplates.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
 #include "content/sound/SongMaker.h"
@@ -190,6 +191,9 @@ int WindowRunner::run() {
     // A scripted match is played with the headless run's seed, so the two
     // can be compared line for line.
     eng::Random::seed(o.seedGiven || o.scripted() ? o.seed : std::uint64_t(std::time(nullptr)));
+    // --ai-level/--ai-levels hold for the window's matches too; without them
+    // the options panel's stored choice.
+    setComputerLevels(o.aiLevels);
     std::optional<ScriptedRun> scripted;
     if (o.scripted() || o.replay) {
         scripted.emplace(o);

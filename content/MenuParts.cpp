@@ -1,6 +1,7 @@
 #include "content/MenuParts.h"
 
 #include "content/MatchPanels.h"
+#include "content/PlayerTemplates.h"
 #include "content/look/HudPictures.h"
 #include "cue/CueBallPath.h"
 #include "engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "hud/SoundButtonLabel.h"
 #include "hud/TouchButton2.h"
 #include "menus/BatterySaverSwitch.h"
+#include "menus/ComputerLevelSwitch.h"
 #include "menus/MainMenuState.h"
 #include "menus/MainmenuScripts.h"
 #include "menus/SetupPanelBack.h"
@@ -135,7 +137,7 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
     eng::GameObject* p = MatchPanels::panel(menu, "OptionsPanel", "Options");
     MatchPanels::touchButton(p, "GraphicsToggle", "", kCentre,
                              {-0.5f * kPictureW, kRow[1] - 10, kPictureW, kPictureH});
-    MatchPanels::touchButton(p, "OptionsBack", "Back", kCentre, {kMiddle, kRow[4], kHalfW, kRowH});
+    MatchPanels::touchButton(p, "OptionsBack", "Back", kCentre, {kLeft, kRow[4], kHalfW, kRowH});
     eng::Ref<MainMenuState> state = refOn<MainMenuState>(menu);
     eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
     eng::UiButton* sound =
@@ -156,6 +158,17 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
         if (saverSwitch) saverSwitch->toggle();
     });
     addCueBallPathSwitch(p);
+    // The bottom row: Back, and the computer's level.
+    eng::UiButton* level = MatchPanels::uiButton(p, "ComputerLevel", "Computer: Casual", kCentre,
+                                                 {kRight, kRow[4], kHalfW, kRowH}, {});
+    auto* levelSwitch = level->gameObject()->addComponent<ComputerLevelSwitch>();
+    levelSwitch->key = kAILevelKey;
+    for (int i = 0; i <= kProLevel; ++i)
+        levelSwitch->names.emplace_back(levelName(i));
+    eng::Ref<ComputerLevelSwitch> levelRef(levelSwitch);
+    level->addListener([levelRef] {
+        if (levelRef) levelRef->cycle();
+    });
     return p;
 }
 
@@ -192,6 +205,15 @@ eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
                                   // The touch controller's picture follows the same choice.
                                   if (state) state->updateEnemy();
                               });
+    // Under the choices, the level the computer plays at (set in the options).
+    eng::GameObject* levelLine = eng::engine().createObject("OpponentLevel", p);
+    levelLine->setLocalPosition({kCentre, 0});
+    auto* levelText = levelLine->addComponent<eng::TextLabel>();
+    levelText->text = "Computer level: Casual";
+    levelText->fontSize = 20;
+    levelText->depth = 21;
+    levelLine->addComponent<ScreenFit>()->ref = {kLeft, kRow[2], 2 * kHalfW + kColumnGap, kRowH};
+
     MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {kLeft, kRow[4], kHalfW, kRowH}, [back] {
         if (back) back->back();
     });
@@ -258,6 +280,11 @@ void MenuParts::wire(eng::GameObject* menu) {
     state->graphicsQuality = menu->findChild("GraphicsToggle")->getComponent<TouchButton2>();
     state->enemyTextures.assign(std::begin(kEnemyPictures), std::end(kEnemyPictures));
     state->graphicsTextures.assign(std::begin(kQualityPictures), std::end(kQualityPictures));
+
+    // The set-up panel's line under the choices names the stored level too.
+    auto* level = menu->findChild("ComputerLevel")->getComponent<ComputerLevelSwitch>();
+    level->setupLine = menu->findChild("OpponentLevel")->getComponent<eng::TextLabel>();
+    level->showState();
 
     auto* scripts = menu->getComponent<MainmenuScripts>();
     scripts->mainmenu = mainPanel;

@@ -1,15 +1,21 @@
 #include "players/AIPlayer.h"
 
+#include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PoolPhysics.h"
+#include "engine/PoolTableShape.h"
 #include "engine/Random.h"
+#include "engine/Rigidbody.h"
 #include "engine/Time.h"
+#include "players/ShotLedger.h"
 #include "table/PocketTrigger.h"
 #include "table/TableScope.h"
 #include "table/WhiteBall.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace Baizen {
@@ -32,6 +38,13 @@ float angleBetween(const glm::vec3& a, const glm::vec3& b) {
 glm::vec3 positionOf(const eng::Component* c) {
     return c->gameObject()->position();
 }
+
+// A standard normal deviate from the shared seeded generator (Box-Muller).
+double gaussian() {
+    double u = std::max(1e-9, double(eng::Random::rangeFloat(0.0f, 1.0f)));
+    double v = double(eng::Random::rangeFloat(0.0f, 1.0f));
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+}
 } // namespace
 
 void AIPlayer::awake() {
@@ -46,6 +59,26 @@ void AIPlayer::awake() {
     m_whiteBall = TableScope::first<WhiteBall>(self);
     m_cue = TableScope::first<PoolCue>(self);
     m_myTurn = playerIndex == 0;
+}
+
+void AIPlayer::onEnable() {
+    BasePlayer::onEnable();
+    BaseGameManager::onBallEnterPocket.add<&AIPlayer::onPocketed>(this);
+    BaseGameManager::onFoul.add<&AIPlayer::onFouled>(this);
+    BaseGameManager::onGameOver.add<&AIPlayer::onOver>(this);
+    ShotLedger::instance().seat(playerName, level);
+}
+
+void AIPlayer::onDisable() {
+    BaseGameManager::onBallEnterPocket.remove<&AIPlayer::onPocketed>(this);
+    BaseGameManager::onFoul.remove<&AIPlayer::onFouled>(this);
+    BaseGameManager::onGameOver.remove<&AIPlayer::onOver>(this);
+    BasePlayer::onDisable();
+}
+
+void AIPlayer::onPlayerTurn(int pi) {
+    closeShot();
+    BasePlayer::onPlayerTurn(pi);
 }
 
 void AIPlayer::update() {
@@ -66,7 +99,46 @@ eng::Routine AIPlayer::fireBallIE() {
 }
 
 eng::Routine AIPlayer::findTarget() {
-    co_await eng::seconds(aiWaitTime);
+    // The searching levels open a match with the plain break: a search of
+    // the rack's scatter only finds the shots that happened to break well
+    // in its few samples, and fouls far more often.
+    const bool opening = playerIndex == 0 && !m_firstShot;
+    if (level > 0 && !opening) {
+        // The searching levels think during the same pause: a batch of
+        // simulated shots per frame, then whatever is left of the pause.
+        const double began = eng::Time::time();
+        WhiteBall* white = m_whiteBall.get();
+        std::optional<ShotSearch> search = makeSearch(foul && white && white->foul);
+        double wallMs = 0, frameMs = 0;
+        while (search) {
+            auto t0 = std::chrono::steady_clock::now();
+            bool finished = search->step(kSimulationsPerFrame);
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            wallMs += ms;
+            frameMs = std::max(frameMs, ms);
+            if (finished) break;
+            co_await eng::nextFrame();
+        }
+        co_await eng::seconds(std::max(0.0f, aiWaitTime - float(eng::Time::time() - began)));
+        if (m_gameOver) co_return;
+        if (search && search->best().target >= 0) {
+            ShotFigures& figures = ShotLedger::instance().of(playerName);
+            figures.searchMs.push_back(wallMs);
+            figures.longestFrameMs = std::max(figures.longestFrameMs, frameMs);
+            applyPlan(*search);
+            co_await eng::seconds(kAimShownFor);
+            if (PoolCue* cue = m_cue.get()) {
+                cue->setTipOffset(m_tip);
+                cue->fireBallRPC();
+            }
+            m_canFire = true;
+            co_return;
+        }
+        // Nothing the search would play: the plain choice below, at once.
+    } else {
+        co_await eng::seconds(aiWaitTime);
+    }
     if (m_gameOver) co_return;
     findBallAndPocket();
     findClosestAngleToBall();
@@ -82,9 +154,157 @@ eng::Routine AIPlayer::findTarget() {
         m_firstShot = true;
     }
     aimAndShow();
+    m_shot = LiveShot{true,  m_targetBall ? m_targetBall->name() : std::string(),      false, false,
+                      false, playerIndex == 0 && m_power == kFullPower && !m_brokeOnce};
+    m_brokeOnce = true;
     co_await eng::seconds(kAimShownFor);
     if (PoolCue* cue = m_cue.get()) cue->fireBallRPC();
     m_canFire = true;
+}
+
+// --- the searching levels ---
+
+std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
+    auto* physics = dynamic_cast<eng::PoolPhysics*>(&eng::engine().physics().backend());
+    WhiteBall* white = m_whiteBall.get();
+    PoolCue* cue = m_cue.get();
+    if (!physics || !white || !cue || !white->sphereCollider) return std::nullopt;
+    const eng::pool::World& world = physics->world();
+    ShotRules rules;
+    rules.game = rulesGame();
+    rules.kinds.assign(std::size_t(world.ballCount()), ShotRules::Kind::Absent);
+    rules.numbers.assign(std::size_t(world.ballCount()), 0);
+    m_byModel.assign(std::size_t(world.ballCount()), nullptr);
+    int onTable = 0;
+    for (const eng::Ref<PoolBall>& r : m_balls) {
+        PoolBall* b = r.get();
+        if (!b || b->pocketed || !b->gameObject()->activeInHierarchy()) continue;
+        eng::SphereCollider* col = b->gameObject()->getComponent<eng::SphereCollider>();
+        int i = col ? physics->ballOf(*col) : -1;
+        if (i < 0 || i >= world.ballCount()) continue;
+        m_byModel[std::size_t(i)] = b;
+        rules.numbers[std::size_t(i)] = b->ballIndex;
+        if (b == white) {
+            rules.cue = i;
+            rules.kinds[std::size_t(i)] = ShotRules::Kind::Cue;
+            continue;
+        }
+        ++onTable;
+        using K = ShotRules::Kind;
+        rules.kinds[std::size_t(i)] =
+            rules.game == ShotRules::Game::NineBall
+                ? K::Numbered
+                : (b->ballType == PoolBall::BLACK ? K::Black
+                                                  : (b->ballType == PoolBall::SOLID ? K::Solid : K::Stripe));
+    }
+    if (rules.cue < 0) return std::nullopt;
+    rules.group = m_greaterThen8;
+    rules.isBreak = playerIndex == 0 && !m_firstShot;
+    rules.pottedBefore = 9 - onTable;
+    if (eng::PoolTableShape* shape = TableScope::first<eng::PoolTableShape>(gameObject())) {
+        m_tableOrigin = glm::dvec3(shape->gameObject()->position());
+        m_tableRotation = glm::dquat(shape->gameObject()->rotation());
+    }
+    eng::Rigidbody* rb = white->rigidbody();
+    double fullSpeed = double(cue->power) / double(rb && rb->mass > 0 ? rb->mass : 1.0f);
+    ShotSearch search(world, rules, SearchLevel::forLevel(level), fullSpeed);
+    m_placed.reset();
+    if (ballInHand) m_placed = toWorld(search.placeCueBall(), positionOf(white).y);
+    return search;
+}
+
+void AIPlayer::applyPlan(const ShotSearch& search) {
+    WhiteBall* white = m_whiteBall.get();
+    PoolCue* cue = m_cue.get();
+    m_plan = search.best();
+    if (!white || !cue) return;
+    if (m_placed) white->gameObject()->setPosition(*m_placed);
+    const SearchLevel lv = SearchLevel::forLevel(level);
+    // The player's own mistakes: a seeded error in aim and in power.
+    double turn = glm::radians(gaussian() * lv.aimErrorDeg);
+    double speed = m_plan.speed * std::max(0.1, 1.0 + gaussian() * lv.powerError);
+    glm::dvec3 d = m_plan.direction;
+    glm::dvec3 aimed(d.x * std::cos(turn) + d.z * std::sin(turn), 0.0,
+                     -d.x * std::sin(turn) + d.z * std::cos(turn));
+    glm::vec3 dir = dirToWorld(aimed);
+    PoolBall* target = m_plan.target >= 0 ? m_byModel[std::size_t(m_plan.target)] : nullptr;
+    const auto& pockets = search.world().table().pockets;
+    glm::vec3 whitePos = positionOf(white);
+    m_targetBall = target;
+    m_targetPos = m_plan.pocket >= 0 && !m_plan.bank
+                      ? toWorld(pockets[std::size_t(m_plan.pocket)].centre, whitePos.y)
+                      : (target ? positionOf(target) + dir : whitePos + dir);
+    eng::Rigidbody* rb = white->rigidbody();
+    float mass = rb && rb->mass > 0 ? rb->mass : 1.0f;
+    m_power = float(std::min(100.0, 100.0 * speed * double(mass) / double(cue->power)));
+    m_tip = m_plan.tip;
+    m_firstShot = true;
+    glm::vec3 p(m_targetPos.x, whitePos.y, m_targetPos.z);
+    cue->setTarget(target, p);
+    cue->setPower(m_power);
+    white->setTarget(target, p);
+    white->gameObject()->setRotation(glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0)));
+    // Only a shot that pots its ball as aimed is an attempt at a pot; the
+    // rest are safeties, whatever pocket they were found for.
+    m_shot = LiveShot{true,  m_plan.potsTarget && target ? target->name() : std::string(),
+                      false, false,
+                      false, playerIndex == 0 && !m_brokeOnce};
+    m_brokeOnce = true;
+}
+
+glm::vec3 AIPlayer::toWorld(const glm::dvec3& p, float y) const {
+    glm::dvec3 w = m_tableOrigin + m_tableRotation * glm::dvec3(p.x, 0.0, p.z);
+    return glm::vec3(float(w.x), y, float(w.z));
+}
+
+glm::vec3 AIPlayer::dirToWorld(const glm::dvec3& d) const {
+    glm::dvec3 w = m_tableRotation * d;
+    w.y = 0;
+    return glm::vec3(glm::normalize(w));
+}
+
+// --- figures for the run's summary ---
+
+void AIPlayer::onPocketed(std::string, PoolBall* ball) {
+    if (!m_shot.live || !ball) return;
+    // The hub carries every table's drops; only this player's table counts.
+    bool mine = false;
+    for (const eng::Ref<PoolBall>& r : m_balls)
+        mine = mine || r.get() == ball;
+    if (!mine) return;
+    if (ball->ballType == PoolBall::WHITE) m_shot.scratched = true;
+    if (!m_shot.aimed.empty() && ball->name() == m_shot.aimed) m_shot.potted = true;
+}
+
+void AIPlayer::onFouled(std::string) {
+    if (m_shot.live) m_shot.fouled = true;
+}
+
+void AIPlayer::onOver(std::string text) {
+    // The game ball that wins the match ends it before its drop reaches the
+    // players: a win of this player's on its aimed game ball is that pot.
+    if (m_shot.live && !m_shot.potted && !m_shot.aimed.empty() && text == playerName + " Wins!")
+        for (const eng::Ref<PoolBall>& r : m_balls)
+            if (PoolBall* b = r.get(); b && b->name() == m_shot.aimed)
+                m_shot.potted = rulesGame() == ShotRules::Game::NineBall ? b->ballIndex == 9
+                                                                         : b->ballType == PoolBall::BLACK;
+    closeShot();
+}
+
+void AIPlayer::closeShot() {
+    if (!m_shot.live) return;
+    ShotFigures& f = ShotLedger::instance().of(playerName);
+    f.level = level;
+    ++f.shots;
+    // The break aims at the rack, not at a pocket: no attempt at a pot.
+    const bool attempt = !m_shot.aimed.empty() && !m_shot.isBreak;
+    f.attempts += attempt;
+    f.potted += attempt && m_shot.potted;
+    f.scratches += m_shot.scratched;
+    f.fouls += m_shot.fouled;
+    f.breaks += m_shot.isBreak;
+    f.breakFouls += m_shot.isBreak && m_shot.fouled;
+    m_shot = LiveShot{};
 }
 
 void AIPlayer::findClosestAngleToBall() {

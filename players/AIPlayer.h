@@ -6,8 +6,11 @@
 // through the cue ball's target assist, so the ball is always struck full.
 #include "engine/Physics.h"
 #include "players/BasePlayer.h"
+#include "players/ShotRules.h"
+#include "players/ShotSearch.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,9 @@ class AIPlayer : public BasePlayer {
     float minPower = 0.25f;
     float maxPower = 1000;
     float aiWaitTime = 1;
+    /// 0 Casual (the pocket of the smallest cut, power from the path count),
+    /// 1 Club and 2 Pro (a search on the pool model, see ShotSearch).
+    int level = 0;
 
   protected:
     float m_targetX = 0;
@@ -43,6 +49,9 @@ class AIPlayer : public BasePlayer {
     // --- engine steps ---
     void awake() override;
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onPlayerTurn(int pi) override;
 
     // --- the variant's choice ---
     virtual void findBallAndPocket() {}
@@ -67,8 +76,41 @@ class AIPlayer : public BasePlayer {
     glm::vec3 targetPos() const { return m_targetPos; }
     float shotPower() const { return m_power; }
     bool canFire() const { return m_canFire; }
+    /// The searching levels' last chosen shot (target -1 before the first).
+    const ShotPlan& lastPlan() const { return m_plan; }
+    /// Where the last ball in hand was put, in world units (search levels only).
+    std::optional<glm::vec3> lastPlacement() const { return m_placed; }
+    /// Simulations per frame of the thinking pause.
+    static constexpr int kSimulationsPerFrame = 12;
+
+  protected:
+    /// Which rules the search judges shots by.
+    virtual ShotRules::Game rulesGame() const { return ShotRules::Game::EightBall; }
 
   private:
+    std::optional<ShotSearch> makeSearch(bool ballInHand);
+    void applyPlan(const ShotSearch& search);
+    glm::vec3 toWorld(const glm::dvec3& p, float y) const;
+    glm::vec3 dirToWorld(const glm::dvec3& d) const;
+    void onPocketed(std::string name, PoolBall* ball);
+    void onFouled(std::string text);
+    void onOver(std::string text);
+    void closeShot();
+
+    struct LiveShot {
+        bool live = false;
+        std::string aimed; ///< ball aimed into a pocket, empty for a safety
+        bool potted = false, scratched = false, fouled = false;
+        bool isBreak = false; ///< the match's opening shot
+    };
+    bool m_brokeOnce = false;
+    ShotPlan m_plan;
+    std::optional<glm::vec3> m_placed;
+    glm::vec2 m_tip{0.0f};
+    std::vector<PoolBall*> m_byModel; ///< this search's balls by model index
+    glm::dvec3 m_tableOrigin{0.0};
+    glm::dquat m_tableRotation{1, 0, 0, 0};
+    LiveShot m_shot;
     void aimAndShow();
     void faceTargetBall();
     glm::vec3 ghostBall(PoolBall* target, WhiteBall* white) const;

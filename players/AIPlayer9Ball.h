@@ -9,6 +9,9 @@ class AIPlayer9Ball : public AIPlayer {
   public:
     void findBallAndPocket() override;
 
+  protected:
+    ShotRules::Game rulesGame() const override { return ShotRules::Game::NineBall; }
+
   private:
     static int numberFromName(const std::string& name);
 };

@@ -1,0 +1,35 @@
+#pragma once
+// The options panel's computer-level button: a click moves the stored level
+// on (Casual, Club, Pro, then Casual again), the caption says the level now,
+// and a line under the set-up panel's opponent choices says the same, so the
+// player sees whom they will meet before the match starts.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class TextLabel;
+}
+
+namespace Baizen {
+
+class ComputerLevelSwitch : public eng::Component {
+  public:
+    std::string key = "AILevel";                  ///< the int setting the level is stored under
+    std::vector<std::string> names;               ///< the levels' names, lowest first
+    std::string caption = "Computer: ";           ///< this button's caption before the name
+    std::string lineCaption = "Computer level: "; ///< the set-up panel's line before the name
+    eng::Ref<eng::TextLabel> setupLine;           ///< the line under the set-up panel's choices
+
+    void start() override { showState(); }
+
+    /// The stored level (absent: the lowest).
+    int level() const;
+    /// Stores the next level (at once) and updates both captions.
+    void cycle();
+    void showState();
+};
+
+} // namespace Baizen

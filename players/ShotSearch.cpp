@@ -1,0 +1,466 @@
+#include "players/ShotSearch.h"
+
+#include "table/WhiteBall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+namespace Baizen {
+
+using eng::pool::BallState;
+using eng::pool::Event;
+using eng::pool::World;
+
+namespace {
+constexpr double kStep = 1.0 / 120.0;  // the game's physics step
+constexpr int kStepsToContact = 600;   // five seconds for the cue ball to reach a ball
+constexpr double kMaxRoll = 60.0;      // seconds: every shot has stopped long before
+constexpr double kGuidedTurnDeg = 8.0; // the cue ball's target assist turns no further
+constexpr double kGuideReach = 2.0;    // the cue's aim point lies this far past the struck ball
+constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
+constexpr int kKickDirections = 72; // every 5 degrees
+
+constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
+constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
+// A shot that stirs the black (or the nine) before its time risks the game
+// on a kiss the search cannot foresee: it pays for the risk.
+constexpr double kGameBallTouched = 20;
+
+glm::dvec3 flat(glm::dvec3 v) {
+    v.y = 0;
+    return v;
+}
+
+double cutDegrees(const glm::dvec3& a, const glm::dvec3& b) {
+    double la = glm::length(a), lb = glm::length(b);
+    if (la <= 0 || lb <= 0) return 0;
+    return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0, 1.0)) * 180.0 / kPi;
+}
+
+glm::dvec3 turned(const glm::dvec3& d, double degrees) {
+    double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+    return {d.x * c + d.z * s, 0.0, -d.x * s + d.z * c};
+}
+
+void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case Event::Kind::BallBall:
+            for (int b : {e.ball, e.other})
+                if (b >= 0 && b < int(o.touched.size())) o.touched[std::size_t(b)] = true;
+            if (o.firstContact < 0 && (e.ball == cue || e.other == cue))
+                o.firstContact = e.ball == cue ? e.other : e.ball;
+            break;
+        case Event::Kind::BallCushion:
+            if (e.ball >= 0 && e.ball < int(o.cushioned.size())) o.cushioned[std::size_t(e.ball)] = true;
+            break;
+        case Event::Kind::BallPocket:
+            if (e.ball == cue)
+                o.cuePocketed = true;
+            else
+                o.pocketed.push_back(e.ball);
+            break;
+        default:
+            break;
+        }
+    }
+}
+} // namespace
+
+SearchLevel SearchLevel::forLevel(int level) {
+    SearchLevel l;
+    l.robustTop = 12;
+    if (level >= 2) {
+        l.maxCandidates = 150;
+        l.robustTop = 10;
+        l.aimErrorDeg = 0.25;
+        l.powerError = 0.02;
+        l.banks = true;
+        l.spin = true;
+    }
+    return l;
+}
+
+ShotSearch::ShotSearch(const World& world, const ShotRules& rules, const SearchLevel& level, double fullSpeed)
+    : m_world(world), m_rules(rules), m_level(level), m_fullSpeed(fullSpeed) {
+    // Balls the game no longer has are no obstacles for the shot.
+    for (int i = 0; i < m_world.ballCount(); ++i)
+        if (i >= int(m_rules.kinds.size()) || m_rules.kinds[std::size_t(i)] == ShotRules::Kind::Absent)
+            if (m_world.ball(i).onTable()) m_world.removeBall(i);
+    m_rules.kinds.resize(std::size_t(m_world.ballCount()), ShotRules::Kind::Absent);
+    m_rules.numbers.resize(std::size_t(m_world.ballCount()), 0);
+}
+
+// --- ball in hand ---
+
+glm::dvec3 ShotSearch::placeCueBall() {
+    const auto& t = m_world.table();
+    const double R = t.ballRadius, margin = t.contactDistance() + 0.01;
+    const int nx = 9, nz = 17;
+    // Where the cue ball lies is legal: it stays there unless a spot promises a pot.
+    glm::dvec3 best = m_world.ball(m_rules.cue).position;
+    double bestValue = 0;
+    World probe = m_world;
+    for (int iz = 0; iz < nz; ++iz)
+        for (int ix = 0; ix < nx; ++ix) {
+            glm::dvec3 p(-t.halfWidth + margin + (2 * (t.halfWidth - margin)) * ix / (nx - 1), R,
+                         -t.halfLength + margin + (2 * (t.halfLength - margin)) * iz / (nz - 1));
+            bool free = true;
+            for (int i = 0; i < m_world.ballCount() && free; ++i)
+                if (i != m_rules.cue && m_world.ball(i).onTable() &&
+                    glm::length(flat(m_world.ball(i).position - p)) < 2 * R + 0.005)
+                    free = false;
+            for (const auto& pocket : t.pockets)
+                if (glm::length(flat(pocket.dropCentre - p)) < pocket.dropRadius + 2 * R) free = false;
+            if (!free) continue;
+            probe.placeBall(m_rules.cue, p);
+            double v = nextShotValue(probe, m_rules.group);
+            if (v > bestValue) {
+                bestValue = v;
+                best = p;
+            }
+        }
+    m_world.placeBall(m_rules.cue, best);
+    return best;
+}
+
+// --- candidates ---
+
+void ShotSearch::generate() {
+    std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
+    std::vector<double> speeds =
+        m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
+    for (int b : legal)
+        addPots(b, speeds);
+    if (m_level.banks)
+        for (int b : legal)
+            addBanks(b);
+    std::stable_sort(m_plans.begin(), m_plans.end(),
+                     [](const ShotPlan& a, const ShotPlan& b) { return a.prior > b.prior; });
+    if (int(m_plans.size()) > m_level.maxCandidates) m_plans.resize(std::size_t(m_level.maxCandidates));
+    // Safeties and the break are always in the running: full hits, soft to hard.
+    std::vector<double> hits = m_rules.isBreak ? std::vector<double>{m_fullSpeed, 0.8 * m_fullSpeed}
+                                               : std::vector<double>{0.9, 1.6, 3.0};
+    for (int b : legal)
+        addFullHits(b, hits);
+    // Nothing in a straight line: kicks all round, off whatever cushion
+    // they meet, so a hidden ball is still played at rather than left.
+    if (m_plans.empty() && !legal.empty())
+        for (int k = 0; k < kKickDirections; ++k)
+            for (double s : {2.0, 3.5}) {
+                ShotPlan plan;
+                plan.target = legal.front();
+                plan.direction = turned({0.0, 0.0, 1.0}, 360.0 * k / kKickDirections);
+                plan.speed = std::min(s, m_fullSpeed);
+                m_plans.push_back(plan);
+            }
+}
+
+bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
+    glm::dvec3 d = flat(to - from);
+    double len = glm::length(d);
+    if (len < 1e-9) return true;
+    for (const eng::pool::SweepHit& h : m_world.sweepAll(from, d / len, len - 1e-6, ignore))
+        if (h.ball >= 0 && h.ball != alsoIgnore) return false;
+    return true;
+}
+
+void ShotSearch::addPots(int ball, std::vector<double> speeds) {
+    const auto& t = m_world.table();
+    const double R = t.ballRadius;
+    const glm::dvec3 cue = m_world.ball(m_rules.cue).position, b = m_world.ball(ball).position;
+    for (int p = 0; p < int(t.pockets.size()); ++p) {
+        glm::dvec3 toPocket = flat(t.pockets[std::size_t(p)].centre - b);
+        double dObject = glm::length(toPocket);
+        if (dObject < 1e-6) continue;
+        glm::dvec3 ghost = b - toPocket / dObject * (2 * R);
+        glm::dvec3 toGhost = flat(ghost - cue);
+        double dCue = glm::length(toGhost);
+        double cut = cutDegrees(toGhost, toPocket);
+        if (dCue < 1e-6 || cut > kLongestCut) continue;
+        if (!clearPath(cue, ghost, m_rules.cue, -1) ||
+            !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
+            continue;
+        ShotPlan plan;
+        plan.target = ball;
+        plan.pocket = p;
+        plan.direction = toGhost / dCue;
+        plan.prior = potChance(dCue, dObject, cut);
+        addPlan(plan, speeds);
+    }
+}
+
+void ShotSearch::addBanks(int ball) {
+    // One cushion: aim the object ball at the pocket's mirror image in the
+    // line its centre meets the rail on.
+    const auto& t = m_world.table();
+    const double R = t.ballRadius, cd = t.contactDistance();
+    const glm::dvec3 cue = m_world.ball(m_rules.cue).position, b = m_world.ball(ball).position;
+    for (int rail = 0; rail < 4; ++rail) {
+        bool alongX = rail < 2; // mirror in x = const (long rails) or z = const (ends)
+        double line = (rail % 2 == 0 ? -1.0 : 1.0) * ((alongX ? t.halfWidth : t.halfLength) - cd);
+        for (int p = 0; p < int(t.pockets.size()); ++p) {
+            glm::dvec3 pc = t.pockets[std::size_t(p)].centre;
+            double own = alongX ? pc.x : pc.z;
+            if (std::abs(own - line) < 0.2) continue; // a pocket on that rail
+            glm::dvec3 mirror = pc;
+            (alongX ? mirror.x : mirror.z) = 2 * line - own;
+            glm::dvec3 toMirror = flat(mirror - b);
+            double d = glm::length(toMirror);
+            double along = alongX ? toMirror.x : toMirror.z;
+            if (d < 1e-6 || std::abs(along) < 1e-6) continue;
+            double s = ((alongX ? line - b.x : line - b.z)) / along;
+            if (s <= 0 || s >= 1) continue;
+            glm::dvec3 bounce = b + toMirror * s;
+            double across = alongX ? bounce.z : bounce.x;
+            double span = alongX ? t.halfLength : t.halfWidth;
+            if (std::abs(across) > span - 0.12 || (alongX && std::abs(across) < 0.12)) continue;
+            glm::dvec3 ghost = b - toMirror / d * (2 * R);
+            glm::dvec3 toGhost = flat(ghost - cue);
+            double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toMirror);
+            if (dCue < 1e-6 || cut > 60.0) continue;
+            if (!clearPath(cue, ghost, m_rules.cue, -1) || !clearPath(b, bounce, ball, -1)) continue;
+            ShotPlan plan;
+            plan.target = ball;
+            plan.pocket = p;
+            plan.bank = true;
+            plan.direction = toGhost / dCue;
+            plan.prior = 0.5 * potChance(dCue, d, cut);
+            addPlan(plan, {3.0, 4.5});
+        }
+    }
+}
+
+void ShotSearch::addFullHits(int ball, const std::vector<double>& speeds) {
+    glm::dvec3 d = flat(m_world.ball(ball).position - m_world.ball(m_rules.cue).position);
+    double len = glm::length(d);
+    if (len < 1e-9 ||
+        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball))
+        return;
+    for (double s : speeds) {
+        ShotPlan plan;
+        plan.target = ball;
+        plan.direction = d / len;
+        plan.speed = std::min(s, m_fullSpeed);
+        m_plans.push_back(plan);
+    }
+}
+
+void ShotSearch::addPlan(ShotPlan p, const std::vector<double>& speeds) {
+    static const glm::vec2 kTips[] = {{0.0f, 0.0f}, {0.0f, 0.6f}, {0.0f, -0.6f}};
+    const int tips = m_level.spin ? 3 : 1;
+    for (int k = 0; k < tips; ++k)
+        for (double s : speeds) {
+            p.speed = std::min(s, m_fullSpeed);
+            p.tip = kTips[k];
+            m_plans.push_back(p);
+        }
+}
+
+// --- playing and scoring ---
+
+ShotOutcome ShotSearch::simulate(const World& world, int cue, const ShotPlan& plan, World* after) {
+    World w = world;
+    ShotOutcome o;
+    o.cushioned.assign(std::size_t(w.ballCount()), false);
+    o.touched.assign(std::size_t(w.ballCount()), false);
+    // The shot lets every ball go: at rest they are held fast.
+    for (int i = 0; i < w.ballCount(); ++i)
+        if (w.isFixed(i)) w.setFixed(i, false);
+    BallState s = w.ball(cue);
+    // As the cue strikes: a push through the centre, then the spin of the tip's offset.
+    const glm::dvec3 impulse = plan.direction * plan.speed;
+    s.velocity += impulse;
+    s.angularVelocity +=
+        glm::dvec3(WhiteBall::strikeSpin(glm::vec3(impulse), plan.tip, float(w.table().ballRadius), 1.0f));
+    // The target assist: the ball the cue's line meets first is sent on from
+    // the contact along the line of centres, throw taken out.
+    eng::pool::SweepHit line = w.sweep(s.position, plan.direction, 10.0, cue);
+    int guided = line.hit && line.ball >= 0 ? line.ball : -1;
+    glm::dvec3 aim(0.0);
+    if (guided >= 0) {
+        glm::dvec3 c = w.ball(guided).position;
+        aim = c + glm::normalize(flat(c - line.centre)) * kGuideReach;
+    }
+    w.setBallState(cue, s);
+    std::vector<Event> events;
+    for (int k = 0; k < kStepsToContact && !w.allAtRest(); ++k) {
+        events.clear();
+        w.advance(kStep, &events);
+        record(events, cue, o);
+        if (o.firstContact < 0) continue;
+        if (o.firstContact == guided) {
+            BallState g = w.ball(guided);
+            double speed = glm::length(g.velocity);
+            glm::dvec3 d = flat(aim - g.position);
+            if (speed > 0 && glm::length(d) > 0) {
+                d = glm::normalize(d);
+                if (glm::dot(g.velocity / speed, d) >= std::cos(kGuidedTurnDeg * kPi / 180.0)) {
+                    g.velocity = d * speed;
+                    w.setBallState(guided, g);
+                }
+            }
+        }
+        break;
+    }
+    events.clear();
+    w.simulateToRest(&events, kMaxRoll);
+    record(events, cue, o);
+    if (after) *after = std::move(w);
+    return o;
+}
+
+double ShotSearch::nextShotValue(const World& w, int g) const {
+    const int cue = m_rules.cue;
+    if (!w.ball(cue).onTable()) return 1.0;
+    const auto& t = w.table();
+    const double R = t.ballRadius;
+    const glm::dvec3 c = w.ball(cue).position;
+    double best = 0;
+    for (int b : m_rules.legalBalls(w, g)) {
+        const glm::dvec3 pb = w.ball(b).position;
+        for (const auto& pocket : t.pockets) {
+            glm::dvec3 toPocket = flat(pocket.centre - pb);
+            double dObject = glm::length(toPocket);
+            if (dObject < 1e-6) continue;
+            glm::dvec3 ghost = pb - toPocket / dObject * (2 * R);
+            glm::dvec3 toGhost = flat(ghost - c);
+            double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toPocket);
+            if (cut > 75.0) continue;
+            double q = potChance(dCue, dObject, cut);
+            if (q <= best) continue;
+            auto blocked = [&](const glm::dvec3& from, const glm::dvec3& to, int ignore) {
+                glm::dvec3 d = flat(to - from);
+                double len = glm::length(d);
+                if (len < 1e-9) return false;
+                for (const auto& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
+                    if (h.ball >= 0 && h.ball != cue) return true;
+                return false;
+            };
+            if (blocked(c, ghost, cue) || blocked(pb, pocket.centre, b)) continue;
+            best = q;
+        }
+    }
+    return best;
+}
+
+double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {
+    // An aim error e of the cue shifts the contact sideways by dCue e, which
+    // turns the object ball's line by that over the two radii between the
+    // centres (more for a thin cut); the pocket takes the ball within a few
+    // centimetres of its line, an angle that narrows with the distance.
+    constexpr double kPocketSlack = 0.025; // metres either side of the line
+    constexpr double kFloorRad = 0.004;    // the rest: power, spin, the cloth
+    const double R = m_world.table().ballRadius;
+    const double cosCut = std::max(0.2, std::cos(cutDeg * kPi / 180.0));
+    const double spread = dCue * m_level.aimErrorDeg * kPi / 180.0 / (2 * R * cosCut);
+    const double sigma = std::sqrt(spread * spread + kFloorRad * kFloorRad);
+    const double accept = kPocketSlack / std::max(0.05, dObject);
+    return std::erf(accept / (std::sqrt(2.0) * sigma));
+}
+
+double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTarget) const {
+    World after;
+    ShotOutcome o = simulate(before, m_rules.cue, plan, &after);
+    if (potsTarget)
+        *potsTarget = plan.pocket >= 0 &&
+                      std::find(o.pocketed.begin(), o.pocketed.end(), plan.target) != o.pocketed.end();
+    ShotRules::Verdict v = m_rules.judge(o, before);
+    if (v.wins) return kWin;
+    if (v.loses) return kLoss;
+    const int gameBall = m_rules.gameBall(before);
+    const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
+                            ? kGameBallTouched
+                            : 0.0;
+    if (v.foul || v.illegalFirst) return kFoul - risk;
+    if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group) - risk;
+    return kSafety * (1.0 - nextShotValue(after, -v.group)) - risk;
+}
+
+ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
+    // Aim errors of a little under one and of one and a half standard
+    // deviations each way, and one step of power error each way: a pot kept
+    // must survive most of the shooter's real misses, not only the small ones.
+    static constexpr double kAimSteps[] = {0.7, -0.7, 1.5, -1.5};
+    ShotPlan q = p;
+    if (sample < 4) {
+        q.direction = turned(p.direction, kAimSteps[sample] * m_level.aimErrorDeg);
+        return q;
+    }
+    q.speed = sample == 4 ? std::min(m_fullSpeed, p.speed * (1 + m_level.powerError))
+                          : p.speed * (1 - m_level.powerError);
+    return q;
+}
+
+bool ShotSearch::step(int simulations) {
+    constexpr int kSamples = 6;
+    if (m_stage == Stage::Generate) {
+        generate();
+        m_stage = m_plans.empty() ? Stage::Done : Stage::Nominal;
+    }
+    while (simulations > 0 && m_stage == Stage::Nominal) {
+        if (m_next >= m_plans.size()) {
+            // The best few by their nominal score, and the best two that pot
+            // nothing, so a sure safety can beat a pot that rarely drops.
+            std::vector<std::size_t> order(m_plans.size());
+            std::iota(order.begin(), order.end(), std::size_t(0));
+            std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+                return m_plans[a].score > m_plans[b].score;
+            });
+            // No more than two speeds or spins of one pot, so the error
+            // samples weigh different balls and pockets, the easy ones among them.
+            std::vector<ShotPlan> top;
+            std::map<std::tuple<int, int, bool>, int> perPot;
+            int safeties = 0;
+            for (std::size_t i : order) {
+                const ShotPlan& p = m_plans[i];
+                bool safety = p.score < kKeepTurn && p.score > kFoul;
+                if (p.pocket >= 0 && ++perPot[{p.target, p.pocket, p.bank}] > kPerPot) continue;
+                if (int(top.size()) < m_level.robustTop || (safety && safeties < 2)) {
+                    top.push_back(p);
+                    safeties += safety;
+                }
+            }
+            m_plans = std::move(top);
+            m_robustNext = 0;
+            m_sample = 0;
+            m_sampleSum = 0;
+            m_stage = Stage::Robust;
+            break;
+        }
+        m_plans[m_next].score = score(m_world, m_plans[m_next], &m_plans[m_next].potsTarget);
+        ++m_next;
+        ++m_simulations;
+        --simulations;
+    }
+    while (simulations > 0 && m_stage == Stage::Robust) {
+        if (m_robustNext >= m_plans.size()) {
+            finish();
+            break;
+        }
+        ShotPlan& p = m_plans[m_robustNext];
+        m_sampleSum += score(m_world, perturbed(p, m_sample));
+        ++m_simulations;
+        --simulations;
+        if (++m_sample == kSamples) {
+            p.score = (p.score + m_sampleSum) / (kSamples + 1);
+            ++m_robustNext;
+            m_sample = 0;
+            m_sampleSum = 0;
+        }
+    }
+    return done();
+}
+
+void ShotSearch::finish() {
+    for (const ShotPlan& p : m_plans)
+        if (p.score > m_best.score) m_best = p;
+    m_stage = Stage::Done;
+}
+
+} // namespace Baizen

@@ -1,0 +1,102 @@
+#pragma once
+// The searching computer player's choice of shot. Candidate shots (ghost-ball
+// aims at every ball the shooter may play into every pocket, banks off one
+// cushion, plain full hits for safety and the break, over a range of speeds
+// and tip offsets) are played on a copy of the table's pool model and scored
+// by what the referee would make of them and by what the cue ball leaves:
+// the shooter's next shot after a pot, the opponent's after a miss. The best
+// few are played again with the shooter's own aim and power errors, so a shot
+// that only drops when struck perfectly loses to a surer one.
+//
+// The work is cut into batches (step) so a player can spread it over the
+// frames of its thinking pause; the candidates and their order depend only on
+// the table, never on the clock, so a seed repeats a match exactly.
+#include "players/ShotRules.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Baizen {
+
+/// How hard a level searches and how well it cues.
+struct SearchLevel {
+    int maxCandidates = 60; ///< candidates played at their nominal aim
+    int robustTop = 6;      ///< of those, how many are played again with errors
+    double aimErrorDeg = 1.0;
+    double powerError = 0.05;
+    bool banks = false;
+    bool spin = false;
+    /// The search of a level: 1 Club, 2 Pro.
+    static SearchLevel forLevel(int level);
+};
+
+/// One shot the search may choose, in the table's frame.
+struct ShotPlan {
+    int target = -1;               ///< ball aimed at (model index)
+    glm::dvec3 direction{0, 0, 1}; ///< horizontal unit direction of the cue
+    double speed = 0;              ///< the cue ball's speed off the tip (m/s)
+    glm::vec2 tip{0.0f};           ///< tip offset (right, up), 1 the largest that does not miscue
+    int pocket = -1;               ///< pocket aimed at, or -1 for a safety or break
+    bool bank = false;
+    double prior = 0;        ///< geometric promise, orders the candidates
+    bool potsTarget = false; ///< played as aimed, the target drops into its pocket
+    double score = -1e9;     ///< nominal score, then the mean over the error samples
+};
+
+class ShotSearch {
+  public:
+    /// A search on `world` (copied) for the shooter of `rules`; `fullSpeed` is the fastest shot.
+    ShotSearch(const eng::pool::World& world, const ShotRules& rules, const SearchLevel& level,
+               double fullSpeed);
+
+    /// Ball in hand: puts the cue ball where the shooter's next shot looks best; returns the spot.
+    glm::dvec3 placeCueBall();
+    /// Runs up to `simulations` shot simulations; true once the choice is made.
+    bool step(int simulations);
+    bool done() const { return m_stage == Stage::Done; }
+    /// The chosen shot (target -1 when no legal shot was found).
+    const ShotPlan& best() const { return m_best; }
+    /// Simulations run so far.
+    int simulations() const { return m_simulations; }
+    const eng::pool::World& world() const { return m_world; }
+
+    /// Plays `plan` on a copy of `world` as the game fires it: the cue ball struck
+    /// as the cue strikes it, the first ball it meets sent along the line of
+    /// centres (the cue ball's target assist), until everything rests.
+    static ShotOutcome simulate(const eng::pool::World& world, int cue, const ShotPlan& plan,
+                                eng::pool::World* after = nullptr);
+    /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
+    double nextShotValue(const eng::pool::World& w, int g) const;
+    /// The chance that this level pots a ball `dObject` from its pocket with
+    /// the cue ball `dCue` from the ghost ball and a cut of `cutDeg`.
+    double potChance(double dCue, double dObject, double cutDeg) const;
+    /// Score of one played plan (higher is better).
+    double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
+
+  private:
+    enum class Stage { Generate, Nominal, Robust, Done };
+    void generate();
+    void addPots(int ball, std::vector<double> speeds);
+    void addBanks(int ball);
+    void addFullHits(int ball, const std::vector<double>& speeds);
+    void addPlan(ShotPlan p, const std::vector<double>& speeds);
+    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const;
+    ShotPlan perturbed(const ShotPlan& p, int sample) const;
+    void finish();
+
+    eng::pool::World m_world;
+    ShotRules m_rules;
+    SearchLevel m_level;
+    double m_fullSpeed;
+    Stage m_stage = Stage::Generate;
+    std::vector<ShotPlan> m_plans;
+    std::size_t m_next = 0;
+    std::size_t m_robustNext = 0;
+    int m_sample = 0;
+    double m_sampleSum = 0;
+    int m_simulations = 0;
+    ShotPlan m_best;
+};
+
+} // namespace Baizen

@@ -1,0 +1,174 @@
+// The searching computer levels on real tables and real physics: the clear
+// pot is taken and made, a blocked ball is passed over for a clear one, the
+// black is potted when it is all that is left, the ball in hand goes down on
+// a legal spot, and the search works to a fixed count per frame.
+#include "MatchFixture.h"
+
+#include "engine/PoolPhysics.h"
+#include "players/AIPlayer8Ball.h"
+#include "players/AIPlayer9Ball.h"
+
+using namespace Baizen;
+
+namespace {
+class ShotSearchTest : public MatchFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    /// A computer player of the level under test beside a match between two
+    /// people, on a seat the referee never gives the turn to.
+    AIPlayer* bystander(bool nineBall) {
+        startMatch(nineBall, 2, 0);
+        eng::GameObject* o = engine->instantiate(nineBall ? "9BallAIPlayer0" : "8BallAIPlayer0");
+        AIPlayer* ai = o->getComponent<AIPlayer>();
+        ai->playerIndex = 5;
+        ai->level = GetParam();
+        ai->foul = false;
+        return ai;
+    }
+    bool searchAndShoot(AIPlayer* ai) {
+        size_t before = recorder->starting("fire").size();
+        ai->startRoutine(ai->findTarget());
+        return engine->runUntil([&] { return recorder->starting("fire").size() > before; },
+                                ai->aiWaitTime + 1.5f);
+    }
+    static bool gone(PoolBall* b) { return b == nullptr || b->pocketed; }
+};
+
+TEST_P(ShotSearchTest, AClearStraightPotIsTakenAndMade) {
+    AIPlayer* ai = bystander(true);
+    keepOnly({1, 2});
+    lineUp(ball(1), "TopRight", 0.35f, 0.8f);
+    place(ball(2), -0.4f, -1.0f);
+    frames(1);
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_EQ(ai->lastPlan().target >= 0, true);
+    EXPECT_EQ(ai->targetBall(), ball(1));
+    ASSERT_TRUE(awaitJudgement());
+    EXPECT_TRUE(gone(ball(1))) << "the straight pot dropped";
+    EXPECT_FALSE(wb->pocketed);
+}
+
+TEST_P(ShotSearchTest, ABlockedBallIsPassedOverForAClearOne) {
+    AIPlayer* ai = bystander(false);
+    keepOnly({1, 2, 9, 10});
+    ai->onSetStripesOrSolids(5, false); // solids
+    ASSERT_EQ(ai->greaterThen8(), -1);
+    // Ball 1 sits straight before a corner with a stripe on the cue ball's
+    // line to it; ball 2 lies clear before the other corner.
+    place(wb, 0.0f, 0.0f);
+    place(ball(1), 0.0f, 0.8f);
+    place(ball(9), 0.0f, 0.4f);
+    lineUp(ball(2), "BottomLeft", 0.3f, 0.7f);
+    place(ball(10), 0.5f, -0.2f);
+    frames(1);
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_EQ(ai->targetBall(), ball(2));
+    ASSERT_TRUE(awaitJudgement());
+    EXPECT_TRUE(gone(ball(2)));
+}
+
+TEST_P(ShotSearchTest, TheBlackAloneIsPottedForTheGame) {
+    AIPlayer* ai = bystander(false);
+    keepOnly({8, 9});
+    ai->onSetStripesOrSolids(5, false); // solids, all down
+    ASSERT_TRUE(ai->areAllBallsDown());
+    lineUp(ball(8), "TopLeft", 0.25f, 0.55f);
+    place(ball(9), 0.5f, -1.0f);
+    frames(1);
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_EQ(ai->targetBall(), ball(8));
+    ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("gameover").empty(); }, 20.0f));
+    EXPECT_TRUE(gone(ball(8)));
+}
+
+TEST_P(ShotSearchTest, AfterAFoulTheCueBallGoesDownOnALegalSpot) {
+    for (bool nineBall : {false, true}) {
+        SCOPED_TRACE(nineBall ? "9-ball" : "8-ball");
+        AIPlayer* ai = bystander(nineBall);
+        keepOnly({1, 2, 3});
+        place(ball(1), 0.3f, 0.5f);
+        place(ball(2), -0.2f, 0.9f);
+        place(ball(3), 0.1f, -0.7f);
+        place(wb, -0.5f, -1.1f);
+        frames(1);
+        ai->foul = true;
+        wb->foul = true;
+        ASSERT_TRUE(searchAndShoot(ai));
+        ASSERT_TRUE(ai->lastPlacement().has_value());
+        glm::vec3 p = *ai->lastPlacement();
+        const float R = TableGeometry::ballRadius;
+        EXPECT_LT(std::abs(p.x), TableGeometry::halfWidth - R);
+        EXPECT_LT(std::abs(p.z), TableGeometry::halfLength - R);
+        for (int n : {1, 2, 3}) {
+            glm::vec3 b = ball(n)->gameObject()->position();
+            EXPECT_GE(glm::length(glm::vec2(b.x - p.x, b.z - p.z)), 2 * R) << "overlaps ball " << n;
+        }
+        EXPECT_FALSE(wb->placementBlocked(p));
+        ASSERT_TRUE(awaitJudgement());
+        engine->destroy(ai->gameObject());
+        TearDown();
+        SetUp();
+    }
+}
+
+// The ball on lies straight behind another from the cue ball, every pot and
+// full hit blocked: the search still finds a kick that meets it first
+// rather than giving up the shot.
+TEST_P(ShotSearchTest, AHiddenBallIsKickedAtOffACushion) {
+    AIPlayer* ai = bystander(true);
+    keepOnly({1, 2, 5});
+    place(wb, 0.0f, -0.8f);
+    place(ball(2), 0.0f, -0.6f);
+    place(ball(1), 0.0f, -0.3f);
+    place(ball(5), 0.4f, 0.9f);
+    frames(1);
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_EQ(ai->lastPlan().pocket, -1);
+    EXPECT_GT(ai->lastPlan().score, -60.0) << "the kick it plays meets ball 1 first as simulated";
+    ASSERT_TRUE(awaitJudgement());
+}
+
+// The budget is a count of simulations per frame, never the clock, so the
+// same table gives the same choice; a full rack's search ends well inside
+// the thinking pause.
+TEST_P(ShotSearchTest, TheSearchKeepsToItsCountPerFrameAndEndsInsideThePause) {
+    AIPlayer* ai = bystander(false);
+    frames(1);
+    auto& physics = dynamic_cast<eng::PoolPhysics&>(engine->physics().backend());
+    ShotRules rules;
+    rules.kinds.assign(std::size_t(physics.world().ballCount()), ShotRules::Kind::Absent);
+    rules.numbers.assign(rules.kinds.size(), 0);
+    for (PoolBall* b : engine->findObjectsOfType<PoolBall>()) {
+        int i = physics.ballOf(*b->gameObject()->getComponent<eng::SphereCollider>());
+        ASSERT_GE(i, 0);
+        rules.numbers[std::size_t(i)] = b->ballIndex;
+        rules.kinds[std::size_t(i)] =
+            b == wb
+                ? ShotRules::Kind::Cue
+                : (b->ballType == PoolBall::BLACK
+                       ? ShotRules::Kind::Black
+                       : (b->ballType == PoolBall::SOLID ? ShotRules::Kind::Solid : ShotRules::Kind::Stripe));
+        if (b == wb) rules.cue = i;
+    }
+    auto runSearch = [&] {
+        ShotSearch search(physics.world(), rules, SearchLevel::forLevel(GetParam()), 10.0);
+        int frames = 0;
+        while (!search.done()) {
+            int before = search.simulations();
+            search.step(AIPlayer::kSimulationsPerFrame);
+            EXPECT_LE(search.simulations() - before, AIPlayer::kSimulationsPerFrame);
+            ++frames;
+        }
+        EXPECT_LE(frames, int(ai->aiWaitTime * 60.0f))
+            << "the search outlasts the pause at 60 frames a second";
+        return search.best();
+    };
+    ShotPlan a = runSearch(), b = runSearch();
+    EXPECT_GE(a.target, 0);
+    EXPECT_EQ(a.target, b.target);
+    EXPECT_EQ(a.direction, b.direction);
+    EXPECT_EQ(a.speed, b.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShotSearchTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::string(info.param == 1 ? "Club" : "Pro"); });
+} // namespace
