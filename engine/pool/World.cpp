@@ -285,12 +285,28 @@ void World::runUntil(double target, std::vector<Event>* events) {
             }
         if (bi < 0 || !(best <= target)) break;
         m_time = std::max(m_time, best);
+        const Settle settle = noteBurst(best);
         if (bj < 0)
-            resolveSolo(bi, m_solo[static_cast<std::size_t>(bi)], best, events);
+            resolveSolo(bi, m_solo[static_cast<std::size_t>(bi)], best, events, settle);
         else
-            resolvePair(bi, bj, best, events);
+            resolvePair(bi, bj, best, events, settle);
     }
     m_time = std::max(m_time, target);
+}
+
+World::Settle World::noteBurst(double t) {
+    // A real rack's contacts are microseconds apart even in a break; hundreds
+    // within a nanosecond only come from a cluster that would go on for ever.
+    constexpr double kBurstWindow = 1e-9;
+    constexpr int kPressAfter = 128, kStopAfter = 256;
+    if (t - m_burstStart > kBurstWindow) {
+        m_burstStart = t;
+        m_burstEvents = 0;
+    }
+    ++m_burstEvents;
+    if (m_burstEvents > kStopAfter) return Settle::ByStopping;
+    if (m_burstEvents > kPressAfter) return Settle::AsPress;
+    return Settle::Normally;
 }
 
 int World::notePress(int i, int with, double t) {
@@ -302,7 +318,7 @@ int World::notePress(int i, int with, double t) {
     return p.count;
 }
 
-void World::resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* events) {
+void World::resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* events, Settle settle) {
     BallState s = stateAt(i, t);
     Event e;
     e.kind = solo.kind;
@@ -317,7 +333,7 @@ void World::resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* e
         e.normal = normal;
         e.point = s.position - m_table.contactDistance() * normal;
         const double closing = -glm::dot(s.velocity, normal);
-        const bool press = closing < m_params.pressSpeed ||
+        const bool press = settle != Settle::Normally || closing < m_params.pressSpeed ||
                            (closing < m_params.pushSpeed && glm::dot(m_cloth.path(s).a, normal) < 0.0);
         e.speed = resolveCushion(s, normal, m_table.ballRadius, m_table.noseSine(), m_params, press);
         if (press) {
@@ -329,7 +345,7 @@ void World::resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* e
             const double into = glm::dot(s.velocity, normal);
             if (into < 0.0) s.velocity -= into * normal;
             m_cloth.lockSpinToVelocity(s);
-            if (count > 1) s.velocity = s.angularVelocity = glm::dvec3(0.0);
+            if (count > 1 || settle == Settle::ByStopping) s.velocity = s.angularVelocity = glm::dvec3(0.0);
         }
         m_cloth.settle(s);
         break;
@@ -350,7 +366,7 @@ void World::resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* e
     if (events) events->push_back(e);
 }
 
-void World::resolvePair(int i, int j, double t, std::vector<Event>* events) {
+void World::resolvePair(int i, int j, double t, std::vector<Event>* events, Settle settle) {
     BallState a = stateAt(i, t);
     BallState b = stateAt(j, t);
     Event e;
@@ -372,8 +388,8 @@ void World::resolvePair(int i, int j, double t, std::vector<Event>* events) {
         const int moverIndex = fixedA ? j : i;
         const glm::dvec3 away = fixedA ? n : -n; // from the held ball toward the mover
         e.speed = std::max(0.0, closing);
-        if (closing < m_params.pushSpeed) {
-            const int count = notePress(moverIndex, fixedA ? i : j, t);
+        if (closing < m_params.pushSpeed || settle != Settle::Normally) {
+            const int count = settle == Settle::ByStopping ? 2 : notePress(moverIndex, fixedA ? i : j, t);
             m_cloth.toNaturalRoll(mover);
             const double into = glm::dot(mover.velocity, away);
             if (into < 0.0) mover.velocity -= into * away;
@@ -390,7 +406,7 @@ void World::resolvePair(int i, int j, double t, std::vector<Event>* events) {
         return;
     }
     const bool press =
-        closing < m_params.pressSpeed ||
+        settle != Settle::Normally || closing < m_params.pressSpeed ||
         (closing < m_params.pushSpeed && glm::dot(m_cloth.path(a).a - m_cloth.path(b).a, n) > 0.0);
     e.speed = resolveBallBall(a, b, m_table.ballRadius, m_params, press);
     if (press) {
@@ -399,7 +415,7 @@ void World::resolvePair(int i, int j, double t, std::vector<Event>* events) {
         // (its angular momentum about the contact point) changes only by the push between them, so
         // along the line of centres both take the mean of their natural-roll speeds. If that recurs at
         // this instant, stop both.
-        const int count = std::max(notePress(i, j, t), notePress(j, i, t));
+        const int count = settle == Settle::ByStopping ? 2 : std::max(notePress(i, j, t), notePress(j, i, t));
         m_cloth.toNaturalRoll(a);
         m_cloth.toNaturalRoll(b);
         const double left = glm::dot(a.velocity - b.velocity, n);

@@ -136,8 +136,12 @@ class World {
     double& pairTime(int i, int j) { return m_pairTimes[static_cast<std::size_t>(i * ballCount() + j)]; }
     double pairTime(int i, int j) const { return m_pairTimes[static_cast<std::size_t>(i * ballCount() + j)]; }
     void runUntil(double target, std::vector<Event>* events);
-    void resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* events);
-    void resolvePair(int i, int j, double t, std::vector<Event>* events);
+    /// How hard a contact is settled: as the laws say, as a press however fast it closes, or by
+    /// stopping the balls in it (the way out of a cluster that would collide for ever).
+    enum class Settle { Normally, AsPress, ByStopping };
+    void resolveSolo(int i, const Solo& solo, double t, std::vector<Event>* events, Settle settle);
+    void resolvePair(int i, int j, double t, std::vector<Event>* events, Settle settle);
+    Settle noteBurst(double t);
     int notePress(int i, int with, double t);
     double sweepEntry(const Path& line, int otherBall, int cushion, double maxDistance) const;
     SweepHit sweepHit(const Path& line, double distance, int otherBall, int cushion) const;
@@ -150,6 +154,12 @@ class World {
     std::vector<Solo> m_solo;
     std::vector<double> m_pairTimes;
     std::vector<Press> m_press;
+    // Events that followed each other within kBurstWindow: a tight cluster of
+    // balls (or a ball wedged in a jaw) can otherwise trade ever smaller
+    // impulses at one instant without end, the inelastic collapse of event
+    // simulations.
+    double m_burstStart = -1.0;
+    int m_burstEvents = 0;
 };
 
 } // namespace eng::pool

@@ -162,6 +162,41 @@ TEST(PoolSolverTest, BreakIsBitIdenticalWhateverTheStepAndOnACopy) {
     EXPECT_TRUE(copy.ball(0).translating());
 }
 
+// A rack struck a little off the apex, found by a search of 3,000 jittered
+// breaks: some of its balls once traded ever smaller impulses at one instant
+// (the inelastic collapse of event simulations) and the step never ended. A
+// burst of hundreds of contacts within a nanosecond is now settled as a press,
+// then by stopping the balls in it.
+TEST(PoolSolverTest, ABreakWhoseClusterWouldCollideForEverComesToRest) {
+    const glm::dvec2 at[] = {
+        {0, -0.63500000000000001},
+        {-5.1397841165216517e-05, 0.63504687701510298},
+        {-0.02872760140175654, 0.6846215663783437},
+        {0.028764272539600278, 0.68457837591896475},
+        {-0.057321747415030197, 0.73438549611963844},
+        {4.9495318987172789e-05, 0.73437001299971438},
+        {0.057294506887380366, 0.73428465594444614},
+        {-0.086060527147689456, 0.78393671591352565},
+        {-0.02869534664862056, 0.78396459623491077},
+        {0.028754460017539767, 0.78404845204252949},
+        {0.085994710439712796, 0.7839345956584256},
+        {-0.11465276163766885, 0.83371117481875912},
+        {-0.057325117048870951, 0.83370982171182628},
+        {5.4707580031370817e-06, 0.83358950419284994},
+        {0.057268231311921325, 0.8336844021324098},
+        {0.11471667444860588, 0.83371863353910802},
+    };
+    World w;
+    for (const glm::dvec2& p : at)
+        w.addBall({p.x, w.table().ballRadius, p.y});
+    w.strike(0, {-0.020738307204509896, 0.0, 0.99978493818135261}, 8.3845977336890147);
+    std::vector<Event> events;
+    const double rest = w.simulateToRest(&events, 60.0);
+    EXPECT_TRUE(w.allAtRest());
+    EXPECT_LT(rest, 60.0);
+    EXPECT_GE(w.smallestGap(), -1e-9);
+}
+
 TEST(PoolSolverTest, ThinCutsAtFullSpeedAreFoundExactly) {
     // The cue ball's line passes the object ball at an offset: inside 2R by a micrometre it must touch
     // whatever the speed; outside by a micrometre it must not.
