@@ -21,13 +21,6 @@ class AIPlayerTest : public MatchFixture {
         ai->playerIndex = 5;
         return ai;
     }
-    /// Runs one search and shot of the player; returns whether it fired.
-    bool searchAndShoot(AIPlayer* ai) {
-        size_t before = recorder->starting("fire").size();
-        ai->startRoutine(ai->findTarget());
-        return engine->runUntil([&] { return recorder->starting("fire").size() > before; },
-                                ai->aiWaitTime + 1.5f);
-    }
     PoolBall* target(AIPlayer* ai) {
         ai->findBallAndPocket();
         return ai->targetBall();

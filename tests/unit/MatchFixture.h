@@ -9,6 +9,7 @@
 #include "content/Tables.h"
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
+#include "players/AIPlayer.h"
 #include "players/BasePlayer.h"
 #include "referee/PoolGameScript.h"
 #include "table/PocketTrigger.h"
@@ -148,6 +149,13 @@ class MatchFixture : public EngineFixture {
     bool awaitTurn(float maxSeconds = 5.0f) {
         size_t before = recorder->starting("turn ").size();
         return engine->runUntil([&] { return recorder->starting("turn ").size() > before; }, maxSeconds);
+    }
+    /// Runs one search and shot of a computer player; returns whether it fired.
+    bool searchAndShoot(Baizen::AIPlayer* ai) {
+        size_t before = recorder->starting("fire").size();
+        ai->startRoutine(ai->findTarget());
+        return engine->runUntil([&] { return recorder->starting("fire").size() > before; },
+                                ai->aiWaitTime + 1.5f);
     }
     void pressSpace() {
         eng::InputFrame f;

@@ -24,12 +24,6 @@ class ShotSearchTest : public MatchFixture, public ::testing::WithParamInterface
         ai->foul = false;
         return ai;
     }
-    bool searchAndShoot(AIPlayer* ai) {
-        size_t before = recorder->starting("fire").size();
-        ai->startRoutine(ai->findTarget());
-        return engine->runUntil([&] { return recorder->starting("fire").size() > before; },
-                                ai->aiWaitTime + 1.5f);
-    }
     static bool gone(PoolBall* b) { return b == nullptr || b->pocketed; }
 };
 
