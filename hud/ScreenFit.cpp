@@ -29,9 +29,7 @@ void ScreenFit::apply() {
         break;
     }
     case Slot::TopControl: {
-        const LayoutRect r = ScreenLayout::topControl(index);
-        placeRect(r.x, r.y, r.w, r.h, 0);
-        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::captionFont());
+        placeButton(ScreenLayout::topControl(index), ScreenLayout::captionFont());
         break;
     }
     case Slot::RackIcon: {
@@ -50,16 +48,12 @@ void ScreenFit::apply() {
         break;
     }
     case Slot::ReplayControl: {
-        const LayoutRect r = ScreenLayout::replayControl(index);
-        placeRect(r.x, r.y, r.w, r.h, 0);
-        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::captionFont());
+        placeButton(ScreenLayout::replayControl(index), ScreenLayout::captionFont());
         break;
     }
     case Slot::PracticeControl: {
         const LayoutRect r = ScreenLayout::practiceControl(index % 100, index / 100);
-        placeRect(r.x, r.y, r.w, r.h, 0);
-        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h,
-                  std::min(ScreenLayout::captionFont(), 0.6f * r.h));
+        placeButton(r, std::min(ScreenLayout::captionFont(), 0.6f * r.h));
         break;
     }
     case Slot::SpinControl: {
@@ -68,6 +62,12 @@ void ScreenFit::apply() {
         break;
     }
     }
+}
+
+// A captioned control filling r, its caption centred in it.
+void ScreenFit::placeButton(const LayoutRect& r, float font) {
+    placeRect(r.x, r.y, r.w, r.h, 0);
+    placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, font);
 }
 
 // x, y are window pixels; each kind of element keeps them from its own anchor.

@@ -10,6 +10,8 @@
 
 namespace Baizen {
 
+struct LayoutRect;
+
 class ScreenFit : public eng::Component {
   public:
     enum class Slot {
@@ -37,6 +39,7 @@ class ScreenFit : public eng::Component {
     void apply();
 
   private:
+    void placeButton(const LayoutRect& r, float font);
     void placeRect(float x, float y, float w, float h, float font);
     void placeText(float x, float y, float boxW, float boxH, float font);
 };
