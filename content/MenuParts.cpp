@@ -303,6 +303,7 @@ void MenuParts::wire(eng::GameObject* menu) {
     auto* marks = menu->getComponent<SetupPanelMarks>();
     marks->gameTitle = config->findChild("Backdrop")->findChild("Caption")->getComponent<eng::TextLabel>();
     marks->choices.assign(scripts->EnemiesBtn.begin(), scripts->EnemiesBtn.end());
+    marks->levelLine = level->setupLine;
 }
 
 } // namespace Baizen

@@ -14,6 +14,7 @@ void SetupPanelMarks::mark() {
     const int enemy = eng::Settings::getInt("Enemy", 0, 0, 2);
     for (size_t i = 0; i < choices.size(); ++i)
         if (eng::UiButton* b = choices[i].get()) b->selected = int(i) == enemy;
+    if (eng::TextLabel* line = levelLine.get()) line->gameObject()->setActive(enemy == kComputer);
 }
 
 const char* SetupPanelMarks::gameName(int gameType) {

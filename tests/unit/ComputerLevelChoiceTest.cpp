@@ -71,6 +71,22 @@ TEST_F(ComputerLevelChoiceTest, AStoredLevelIsShownWhenTheMenuOpens) {
     EXPECT_EQ(label("ComputerLevel"), "Computer: Pro");
 }
 
+TEST_F(ComputerLevelChoiceTest, TheLevelLineShowsOnlyWhileTheComputerIsTheOpponent) {
+    Baizen::MenuParts::build();
+    frames(1);
+    auto lineShown = [this] {
+        for (eng::GameObject* o : engine->objects())
+            if (o->name() == "OpponentLevel") return o->activeSelf();
+        return false;
+    };
+    // Chosen on the panel's buttons, as a player does, and back again.
+    ButtonPresses::tap(*engine, "8BallButton");
+    for (int choice : {0, 1, 2, 1, 0}) {
+        ButtonPresses::click(*engine, "Enemies" + std::to_string(choice));
+        EXPECT_EQ(lineShown(), choice == 1) << "opponent " << choice;
+    }
+}
+
 TEST_F(ComputerLevelChoiceTest, ComputerPlayersTakeTheStoredLevelUnlessTheCommandLineGivesOne) {
     EXPECT_EQ(spawnedLevel("8BallAIPlayer0"), 0) << "absent reads as Casual";
     eng::Settings::setInt("AILevel", 2);
