@@ -38,15 +38,7 @@ class MatchScreenLayoutTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Baizen::registerTableTemplates(*engine);
-        Baizen::registerPlayerTemplates(*engine);
-        engine->registerScene(1, [] {
-            Baizen::buildMatchScene(false);
-            Baizen::MatchPanels::build();
-            // The match's camera, as the game's screen sets it up.
-            if (eng::GameObject* cam = eng::engine().find("Main Camera"))
-                cam->addComponent<Baizen::AimCamera>();
-        });
+        layout_test::registerScreens(*engine);
     }
     void TearDown() override {
         EngineFixture::TearDown();

@@ -5,6 +5,7 @@
 // the view behind the ball and the overview, remembered across matches, with
 // zoom kept within its limits.
 #include "ButtonPresses.h"
+#include "ScreenLayoutSupport.h"
 #include "TestSupport.h"
 
 #include "content/MatchPanels.h"
@@ -33,15 +34,7 @@ class ScreenLayoutStateTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Baizen::registerTableTemplates(*engine);
-        Baizen::registerPlayerTemplates(*engine);
-        engine->registerScene(0, [] { Baizen::MenuParts::build(); });
-        engine->registerScene(1, [] {
-            Baizen::buildMatchScene(false);
-            Baizen::MatchPanels::build();
-            if (eng::GameObject* cam = eng::engine().find("Main Camera"))
-                cam->addComponent<Baizen::AimCamera>();
-        });
+        layout_test::registerScreens(*engine);
     }
     void TearDown() override {
         EngineFixture::TearDown();

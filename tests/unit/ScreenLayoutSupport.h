@@ -2,7 +2,13 @@
 // Shared checks of the screen layout tests: the windows we ship for, and what
 // every screen must satisfy in each of them (controls inside the window and
 // apart, targets and text big enough, text inside the window and its box).
+#include "content/MatchPanels.h"
+#include "content/MatchScene.h"
+#include "content/MenuParts.h"
+#include "content/PlayerTemplates.h"
+#include "content/Tables.h"
 #include "cue/SpinControl.h"
+#include "display/AimCamera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
@@ -40,6 +46,19 @@ inline std::vector<Window> windows() {
         if (std::min(w, h) >= 500) out.push_back({w, h, true});
     }
     return out;
+}
+
+/// The menu (scene 0) and the match screen (scene 1) as the game builds
+/// them, with the match's camera, and the templates a match spawns.
+inline void registerScreens(eng::Engine& engine) {
+    Baizen::registerTableTemplates(engine);
+    Baizen::registerPlayerTemplates(engine);
+    engine.registerScene(0, [] { Baizen::MenuParts::build(); });
+    engine.registerScene(1, [] {
+        Baizen::buildMatchScene(false);
+        Baizen::MatchPanels::build();
+        if (eng::GameObject* cam = eng::engine().find("Main Camera")) cam->addComponent<Baizen::AimCamera>();
+    });
 }
 
 inline void apply(const Window& win) {
