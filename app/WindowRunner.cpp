@@ -27,6 +27,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/GlLaunchPicture.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/ImGuiBackend.h"
 #include "engine/platform/MixerAudio.h"
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -120,6 +122,13 @@ std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mi
             {"songs packed in memory", SongMaker::instance().bytesHeld()},
             {"sound effects in the mixer", mixer.bytesHeld()}};
 }
+// A frame with nothing on it yet: the scene is still being made, so the
+// launch picture stays up rather than giving way to a bare clear. (Controls
+// come only with a scene.)
+bool showsNothing(const eng::RenderFrame& f) {
+    return f.meshes.empty() && f.lines.empty() && f.quads.empty() && f.texts.empty();
+}
+
 // The command line's side of a scripted match in a window: the layout read
 // up front, the output files open for the whole run and closed with their
 // errors reported, as in a headless run.
@@ -177,6 +186,10 @@ int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
     WindowStats stats;
+    // The table's pictures are painted while SDL and GL start, which is
+    // most of the wait for the first screen.
+    std::future<LookPictures> painting = std::async(std::launch::async, paintLookTextures);
+    const bool screenshotMode = !o.screenshot.empty();
 #ifdef __GLIBC__
     // Big working buffers (a song being composed, pictures being painted) get
     // pages of their own that go back to the system when freed; otherwise
@@ -219,6 +232,13 @@ int WindowRunner::run() {
         return 1;
     }
     stats.mark("window open");
+    // Something of the game's own at once, before any of its programs and
+    // pictures exist; a screenshot has no one to show it to.
+    if (!screenshotMode && eng::GlLaunchPicture::draw(window.isGles(), window.drawableWidth(),
+                                                      window.drawableHeight(), "BAIZEN")) {
+        window.swap();
+        stats.mark("launch picture shown");
+    }
     eng::GlRenderer gfx;
     eng::ImGuiBackend gui;
     eng::MixerAudio mixer;
@@ -235,7 +255,7 @@ int WindowRunner::run() {
         stats.mark("renderer ready");
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
         stats.mark("sound device open");
-        buildLookTextures();
+        registerLookTextures(painting.get());
         letRendererDropLookPixels();
         stats.mark("pictures painted");
         restoreQuality();
@@ -252,7 +272,6 @@ int WindowRunner::run() {
         if (!opened) status = 1;
         stats.mark("first scene built");
 
-        bool screenshotMode = !o.screenshot.empty();
         FramePacer pacer;
         PictureWatch picture;
         std::vector<unsigned char> controls;
@@ -283,8 +302,9 @@ int WindowRunner::run() {
             eng::AudioSource::backend().update(dt);
 
             gui.controlsSignature(controls);
-            const bool draw = screenshotMode || window.hadInput() || window.needsRedraw() ||
-                              picture.changed(frame, controls);
+            const bool draw = (screenshotMode || window.hadInput() || window.needsRedraw() ||
+                               picture.changed(frame, controls)) &&
+                              (shown || screenshotMode || !showsNothing(frame));
             if (draw) {
                 gfx.draw(frame);
                 gui.drawControls();
@@ -294,7 +314,7 @@ int WindowRunner::run() {
                 window.swap();
                 if (!shown) {
                     shown = true;
-                    stats.mark("first picture shown");
+                    stats.mark("first scene picture shown");
                     // The painters' working memory and the pixels the renderer
                     // has copied are free now; the allocator gives them back.
                     releaseFreedMemory();

@@ -53,7 +53,7 @@ const char* ballIconName(int number) {
     return names[n];
 }
 
-void buildLookTextures() {
+LookPictures paintLookTextures() {
     FontRaster font;
     if (!font.load(FontRaster::defaultPath()))
         std::fprintf(stderr, "baizen: ball font missing, using built-in digits\n");
@@ -86,10 +86,22 @@ void buildLookTextures() {
     work();
     for (auto& t : threads)
         t.join();
+    LookPictures out;
+    out.reserve(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
-        eng::Textures::put(jobs[i].first, std::move(done[i]));
+        out.emplace_back(jobs[i].first, std::move(done[i]));
+    return out;
+}
+
+void registerLookTextures(LookPictures pictures) {
+    for (auto& [name, picture] : pictures)
+        eng::Textures::put(name, std::move(picture));
     TableModel::registerMeshes();
     RoomModel::registerMeshes();
+}
+
+void buildLookTextures() {
+    registerLookTextures(paintLookTextures());
 }
 
 void letRendererDropLookPixels() {
