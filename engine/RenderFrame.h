@@ -22,6 +22,10 @@ struct Image {
     /// Whether a renderer may free the pixels once it holds its own copy
     /// (pictures made once at start-up); the size stays.
     bool dropPixelsOnUpload = false;
+    /// Whether the picture is ever drawn smaller than its pixels (surfaces
+    /// in the scene). Screen pictures drawn at their own size need no
+    /// smaller levels, which would only cost time to make and memory.
+    bool mipmapped = true;
 };
 using ImagePtr = std::shared_ptr<Image>;
 

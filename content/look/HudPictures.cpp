@@ -26,6 +26,8 @@ eng::ImagePtr blank(int w, int h) {
     img->width = std::max(w, 1);
     img->height = std::max(h, 1);
     img->rgba.assign(std::size_t(img->width) * std::size_t(img->height) * 4, 0);
+    // Drawn at the size they are painted at (see the header).
+    img->mipmapped = false;
     return img;
 }
 
