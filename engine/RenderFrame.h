@@ -3,6 +3,7 @@
 // its renderers, lines, screen quads and labels; a renderer backend draws it.
 // Nothing here touches GL, so the game and the headless build share it.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -141,6 +142,12 @@ struct RenderFrame {
 class Textures {
   public:
     static void put(const std::string& name, ImagePtr img);
+    /// Has the picture painted on a thread of its own, starting now, and
+    /// registered under name once painted: get() hands it out then, waiting
+    /// only when asked for before it is done; has() is true from the start.
+    /// For pictures of screens not shown yet, so that making them never
+    /// holds up a frame. The painter must not touch these registries.
+    static void putLater(const std::string& name, std::function<ImagePtr()> paint);
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();

@@ -307,7 +307,7 @@ std::string sized(const std::string& base, int w, int h) {
 } // namespace
 
 std::string HudPictures::keep(const std::string& name, eng::ImagePtr (*paintFn)(int, int), int w, int h) {
-    if (!eng::Textures::has(name)) eng::Textures::put(name, paintFn(w, h));
+    if (!eng::Textures::has(name)) eng::Textures::putLater(name, [paintFn, w, h] { return paintFn(w, h); });
     return name;
 }
 
@@ -326,9 +326,11 @@ std::string HudPictures::panelBackdrop(int w, int h) {
 std::string HudPictures::controlIcon(const std::string& id, int size) {
     const std::string name = sized("hud/control/" + id + "/", size, size);
     if (eng::Textures::has(name)) return name;
-    eng::ImagePtr img = paintButtonFace(size, size);
-    if (Sdf g = glyphFor(id, Unit{float(size)})) glyph(*img, g, kInk);
-    eng::Textures::put(name, img);
+    eng::Textures::putLater(name, [id, size] {
+        eng::ImagePtr img = paintButtonFace(size, size);
+        if (Sdf g = glyphFor(id, Unit{float(size)})) glyph(*img, g, kInk);
+        return img;
+    });
     return name;
 }
 
