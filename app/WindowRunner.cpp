@@ -274,6 +274,7 @@ int WindowRunner::run() {
 
         FramePacer pacer;
         PictureWatch picture;
+        bool buildingAhead = true;
         std::vector<unsigned char> controls;
         bool shown = false;
         auto last = std::chrono::steady_clock::now();
@@ -321,12 +322,18 @@ int WindowRunner::run() {
                     if (!screenshotMode) songs.start();
                 }
             }
+            // One program a pass once the first screen is up, so the first
+            // frame of a later one does not wait for them.
+            if (shown && buildingAhead && !(buildingAhead = gfx.prepareAhead()))
+                stats.mark("programs built ahead");
             if (m_watch) m_watch(Pass{n + 1, draw, &frame});
             if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (o.stats) {
-            if (double done = songs.finishedAt(); done > 0)
+            if (double done = songs.finishedAt(); done > 0) {
                 stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
+                if (!buildingAhead) stats.markAt("everything made", stats.latest());
+            }
             stats.print(std::cout, heldByGame(mixer));
             std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }

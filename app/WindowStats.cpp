@@ -1,5 +1,6 @@
 #include "app/WindowStats.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -39,6 +40,13 @@ void WindowStats::mark(const std::string& step) {
 
 void WindowStats::markAt(const std::string& step, double seconds) {
     m_steps.emplace_back(step, seconds);
+}
+
+double WindowStats::latest() const {
+    double last = 0;
+    for (const auto& step : m_steps)
+        last = std::max(last, step.second);
+    return last;
 }
 
 WindowStats::Memory WindowStats::measure() {
