@@ -255,8 +255,9 @@ int WindowRunner::run() {
         stats.mark("renderer ready");
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
         stats.mark("sound device open");
+        // The renderer keeps every picture on the GPU; no copy stays behind.
+        eng::Textures::setDropPixelsOnUpload(true);
         registerLookTextures(painting.get());
-        letRendererDropLookPixels();
         stats.mark("pictures painted");
         restoreQuality();
         int quality = eng::RenderSettings::qualityLevel;
@@ -341,6 +342,7 @@ int WindowRunner::run() {
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";
         eng::Gui::setBackend(nullptr);
         eng::AudioSource::setBackend(nullptr);
+        eng::Textures::setDropPixelsOnUpload(false);
         if (scripted && !scripted->close()) status = 1;
     }
     gui.shutdown();

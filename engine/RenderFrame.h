@@ -151,6 +151,10 @@ class Textures {
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();
+    /// For a process with one renderer that keeps its own copies: every
+    /// picture registered from now on lets the renderer free its pixels
+    /// once uploaded (see Image::dropPixelsOnUpload).
+    static void setDropPixelsOnUpload(bool on);
     /// Bytes of pixels held in memory by every picture.
     static size_t pixelBytes();
     /// Moves on with every put() and clear(), so a picture replaced under

@@ -22,21 +22,29 @@ std::map<std::string, std::shared_future<ImagePtr>>& beingPainted() {
 // Bumped by put() and clear(); atomic so a picture painted off the main
 // thread cannot lose a bump.
 std::atomic<unsigned> g_textureGeneration{0}, g_meshGeneration{0};
+bool g_dropPixels = false;
+
+void keep(const std::string& name, ImagePtr img) {
+    if (img && g_dropPixels) img->dropPixelsOnUpload = true;
+    registry()[name] = std::move(img);
+    ++g_textureGeneration;
+}
 
 void settle(const std::string& name) {
     auto it = beingPainted().find(name);
     if (it == beingPainted().end()) return;
     ImagePtr img = it->second.get();
     beingPainted().erase(it);
-    registry()[name] = std::move(img);
-    ++g_textureGeneration;
+    keep(name, std::move(img));
 }
 } // namespace
 
 void Textures::put(const std::string& name, ImagePtr img) {
     beingPainted().erase(name);
-    registry()[name] = std::move(img);
-    ++g_textureGeneration;
+    keep(name, std::move(img));
+}
+void Textures::setDropPixelsOnUpload(bool on) {
+    g_dropPixels = on;
 }
 void Textures::putLater(const std::string& name, std::function<ImagePtr()> paint) {
     registry().erase(name);

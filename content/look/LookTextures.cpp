@@ -104,13 +104,4 @@ void buildLookTextures() {
     registerLookTextures(paintLookTextures());
 }
 
-void letRendererDropLookPixels() {
-    for (int n = 0; n <= 15; ++n)
-        eng::Textures::get(ballName(n))->dropPixelsOnUpload = true;
-    for (int n = 1; n <= 15; ++n)
-        eng::Textures::get(ballIconName(n))->dropPixelsOnUpload = true;
-    for (const char* name : {"felt", "wood", "pocket", "leather", "carpet", "wall", "cue", "icon"})
-        eng::Textures::get(name)->dropPixelsOnUpload = true;
-}
-
 } // namespace Baizen

@@ -28,9 +28,6 @@ LookPictures paintLookTextures();
 void registerLookTextures(LookPictures pictures);
 /// Both at once, on the calling thread.
 void buildLookTextures();
-/// For a window: lets the renderer free each of those pictures' pixels once
-/// it has its own copy, so they are not held twice.
-void letRendererDropLookPixels();
 
 /// Name of a ball's icon: 1 -> "GUI/GUI_ball01".
 const char* ballIconName(int number);
