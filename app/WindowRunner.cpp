@@ -275,7 +275,7 @@ int WindowRunner::run() {
 
         FramePacer pacer;
         PictureWatch picture;
-        bool buildingAhead = true;
+        bool buildingAhead = true, allMade = false;
         std::vector<unsigned char> controls;
         bool shown = false;
         auto last = std::chrono::steady_clock::now();
@@ -327,14 +327,19 @@ int WindowRunner::run() {
             // frame of a later one does not wait for them.
             if (shown && buildingAhead && !(buildingAhead = gfx.prepareAhead()))
                 stats.mark("programs built ahead");
+            if (shown && !buildingAhead && !allMade && !screenshotMode && songs.allMade()) {
+                allMade = true;
+                stats.mark("everything made");
+                // The songs' and painters' working memory, in every thread's
+                // arena, goes back to the system.
+                releaseFreedMemory();
+            }
             if (m_watch) m_watch(Pass{n + 1, draw, &frame});
             if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (o.stats) {
-            if (double done = songs.finishedAt(); done > 0) {
+            if (double done = songs.finishedAt(); done > 0)
                 stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
-                if (!buildingAhead) stats.markAt("everything made", stats.latest());
-            }
             stats.print(std::cout, heldByGame(mixer));
             std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }

@@ -1,6 +1,5 @@
 #include "app/WindowStats.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -40,13 +39,6 @@ void WindowStats::mark(const std::string& step) {
 
 void WindowStats::markAt(const std::string& step, double seconds) {
     m_steps.emplace_back(step, seconds);
-}
-
-double WindowStats::latest() const {
-    double last = 0;
-    for (const auto& step : m_steps)
-        last = std::max(last, step.second);
-    return last;
 }
 
 WindowStats::Memory WindowStats::measure() {

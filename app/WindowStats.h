@@ -23,8 +23,6 @@ class WindowStats {
     void mark(const std::string& step);
     /// Notes a step done at a time already known (seconds since launch).
     void markAt(const std::string& step, double seconds);
-    /// When the last of the steps noted so far was done (0 before any).
-    double latest() const;
 
     /// Resident memory by kind, in bytes.
     struct Memory {

@@ -105,6 +105,10 @@ void ImGuiBackend::beginCanvas() {
 void ImGuiBackend::beginFrame() {
     if (!initialised_ || inFrame_) return;
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend has uploaded the font atlas by now; its pixels are not
+    // needed again.
+    ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+    if (fonts->TexID && (fonts->TexPixelsAlpha8 || fonts->TexPixelsRGBA32)) fonts->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     feedPointer();
     ImGui::NewFrame();
