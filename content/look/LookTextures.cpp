@@ -17,6 +17,11 @@
 namespace Baizen {
 namespace {
 
+// A ball is at most a hundred-odd pixels across even in the closest view,
+// and shows half its map's width: 256 texels around is already more than
+// the screen can show, at a quarter of the memory and painting of 512.
+constexpr int kBallMapW = 256;
+
 std::string ballName(int number) {
     return "ball" + std::to_string(number);
 }
@@ -62,7 +67,7 @@ LookPictures paintLookTextures() {
     // registered in one fixed order: the same pictures on any machine.
     std::vector<std::pair<std::string, std::function<eng::ImagePtr()>>> jobs;
     for (int n = 0; n <= 15; ++n)
-        jobs.emplace_back(ballName(n), [&balls, n] { return balls.paintBall(n); });
+        jobs.emplace_back(ballName(n), [&balls, n] { return balls.paintBall(n, kBallMapW, kBallMapW / 2); });
     for (int n = 1; n <= 15; ++n)
         jobs.emplace_back(ballIconName(n), [&balls, n] { return balls.paintIcon(n); });
     jobs.emplace_back("felt", [] { return SurfacePainter::felt(); });

@@ -3,7 +3,7 @@
 // eng::Textures (and, with them, the meshes of the table and the room: see
 // TableModel.h and RoomModel.h):
 //   "ball0".."ball15"            equirectangular ball maps (see BallPainter.h
-//                                for the UV convention), 512x256
+//                                for the UV convention), 256x128
 //   "felt", "wood", "pocket"     table cloth, rail wood, pocket interior
 //   "leather"                    pocket castings
 //   "carpet", "wall"             the room's floor and walls

@@ -31,7 +31,8 @@ bool GlRenderer::prepareAhead() {
 }
 
 GlRenderer::Effects GlRenderer::buildFor(Effects e) {
-    if (e.bloom && bloomBuild_ == Build::Later) bloomBuild_ = bloom_.init(gles_) ? Build::Built : Build::Failed;
+    if (e.bloom && bloomBuild_ == Build::Later)
+        bloomBuild_ = bloom_.init(gles_) ? Build::Built : Build::Failed;
     if (e.postPass() && postBuild_ == Build::Later)
         postBuild_ = post_.init(gles_) ? Build::Built : Build::Failed;
     // A driver that rejects an effect's program draws the plain scene.
