@@ -234,8 +234,8 @@ int WindowRunner::run() {
     stats.mark("window open");
     // Something of the game's own at once, before any of its programs and
     // pictures exist; a screenshot has no one to show it to.
-    if (!screenshotMode && eng::GlLaunchPicture::draw(window.isGles(), window.drawableWidth(),
-                                                      window.drawableHeight(), "BAIZEN")) {
+    if (!screenshotMode &&
+        eng::GlLaunchPicture::draw(window.drawableWidth(), window.drawableHeight(), "BAIZEN")) {
         window.swap();
         stats.mark("launch picture shown");
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The picture shown the moment the window exists, while the first real
 // screen is still being made: the cloth's green with the game's title in
-// gold. It is one tiny program and one draw of plain triangles (the title's
-// blocks), with no texture to paint or upload, so it costs milliseconds even
-// on a software renderer whose every new program is compiled at first draw.
+// gold, in blocky capitals. It is drawn with clears alone (the whole window,
+// then one scissored clear per block of the title): no program to compile,
+// no texture to paint or upload, so it costs milliseconds even on a software
+// renderer whose every new program is compiled at its first draw.
 #include <glm/glm.hpp>
 
 #include <string>
@@ -21,13 +22,12 @@ struct LaunchLook {
 class GlLaunchPicture {
   public:
     /// Draws into the window's framebuffer (0), width x height pixels; the
-    /// caller swaps. Needs a current context; false when GL refused the program.
-    static bool draw(bool gles, int width, int height, const std::string& title,
-                     const LaunchLook& look = LaunchLook{});
+    /// caller swaps. Needs a current context; false for an empty window.
+    static bool draw(int width, int height, const std::string& title, const LaunchLook& look = LaunchLook{});
 
-    /// The title's blocks as triangles (x, y pairs in pixels, origin at the
-    /// bottom left), centred a little above the middle and about a seventh of
-    /// the height tall, capped so it fits the width.
+    /// The title's blocks as two triangles each (x, y pairs in pixels, origin
+    /// at the bottom left, whole pixels), centred a little above the middle
+    /// and about a seventh of the height tall, capped so it fits the width.
     static std::vector<float> titleTriangles(const std::string& title, int width, int height);
 };
 
