@@ -335,7 +335,11 @@ int WindowRunner::run() {
                 releaseFreedMemory();
             }
             if (m_watch) m_watch(Pass{n + 1, draw, &frame});
-            if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
+            // The first passes, while the launch picture is up and the scene
+            // still starting, run back to back: nothing on screen is paced yet.
+            const bool starting = !shown && n < 4;
+            if (!screenshotMode && !starting)
+                pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (o.stats) {
             if (double done = songs.finishedAt(); done > 0)
