@@ -102,11 +102,16 @@ float arc(glm::vec2 p, glm::vec2 c, float radius, float a0, float a1, float r) {
 }
 
 // --- text
+// Pictures are painted on threads of their own (see eng::Textures::putLater),
+// which may still be at work while the process ends: the font is never
+// destroyed, so a late painter cannot read it after its destructor ran.
 const FontRaster& font() {
-    static FontRaster f;
-    static const bool loaded = f.load(FontRaster::defaultPath());
-    (void)loaded;
-    return f;
+    static const FontRaster* f = [] {
+        auto* loaded = new FontRaster;
+        loaded->load(FontRaster::defaultPath());
+        return loaded;
+    }();
+    return *f;
 }
 void text(eng::Image& img, const std::string& s, glm::vec2 centre, float size, const glm::vec4& c) {
     const GlyphMask m = font().render(s, size);
