@@ -117,8 +117,11 @@ void releaseFreedMemory() {
 #endif
 }
 
-std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer) {
+std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer,
+                                                       const eng::GlRenderer& gfx) {
     return {{"pictures' pixels", eng::Textures::pixelBytes()},
+            {"pictures as textures (driver's)", eng::Textures::textureBytes()},
+            {"render targets (driver's)", gfx.targetBytes()},
             {"songs packed in memory", SongMaker::instance().bytesHeld()},
             {"sound effects in the mixer", mixer.bytesHeld()}};
 }
@@ -344,7 +347,7 @@ int WindowRunner::run() {
         if (o.stats) {
             if (double done = songs.finishedAt(); done > 0)
                 stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
-            stats.print(std::cout, heldByGame(mixer));
+            stats.print(std::cout, heldByGame(mixer, gfx));
             std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }
         if (int sig = StopSignal::received())

@@ -157,6 +157,9 @@ class Textures {
     static void setDropPixelsOnUpload(bool on);
     /// Bytes of pixels held in memory by every picture.
     static size_t pixelBytes();
+    /// Bytes every registered picture takes as an RGBA texture, smaller
+    /// levels included: what a renderer holds once it has drawn them all.
+    static size_t textureBytes();
     /// Moves on with every put() and clear(), so a picture replaced under
     /// its old name still tells a drawn frame from a new one.
     static unsigned generation();

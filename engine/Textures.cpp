@@ -75,6 +75,17 @@ size_t Textures::pixelBytes() {
     return n;
 }
 
+size_t Textures::textureBytes() {
+    size_t n = 0;
+    for (const auto& [name, img] : registry()) {
+        if (!img) continue;
+        const size_t level0 = size_t(img->width) * size_t(img->height) * 4;
+        // A full chain of halves adds a third.
+        n += img->mipmapped ? level0 + level0 / 3 : level0;
+    }
+    return n;
+}
+
 void Meshes::put(const std::string& name, MeshPtr mesh) {
     meshRegistry()[name] = std::move(mesh);
     ++g_meshGeneration;
