@@ -27,6 +27,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/GlLaunchPicture.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/ImGuiBackend.h"
 #include "engine/platform/MixerAudio.h"
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -115,11 +117,21 @@ void releaseFreedMemory() {
 #endif
 }
 
-std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer) {
+std::vector<std::pair<std::string, size_t>> heldByGame(const eng::MixerAudio& mixer,
+                                                       const eng::GlRenderer& gfx) {
     return {{"pictures' pixels", eng::Textures::pixelBytes()},
+            {"pictures as textures (driver's)", eng::Textures::textureBytes()},
+            {"render targets (driver's)", gfx.targetBytes()},
             {"songs packed in memory", SongMaker::instance().bytesHeld()},
             {"sound effects in the mixer", mixer.bytesHeld()}};
 }
+// A frame with nothing on it yet: the scene is still being made, so the
+// launch picture stays up rather than giving way to a bare clear. (Controls
+// come only with a scene.)
+bool showsNothing(const eng::RenderFrame& f) {
+    return f.meshes.empty() && f.lines.empty() && f.quads.empty() && f.texts.empty();
+}
+
 // The command line's side of a scripted match in a window: the layout read
 // up front, the output files open for the whole run and closed with their
 // errors reported, as in a headless run.
@@ -177,6 +189,10 @@ int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
     WindowStats stats;
+    // The table's pictures are painted while SDL and GL start, which is
+    // most of the wait for the first screen.
+    std::future<LookPictures> painting = std::async(std::launch::async, paintLookTextures);
+    const bool screenshotMode = !o.screenshot.empty();
 #ifdef __GLIBC__
     // Big working buffers (a song being composed, pictures being painted) get
     // pages of their own that go back to the system when freed; otherwise
@@ -219,6 +235,13 @@ int WindowRunner::run() {
         return 1;
     }
     stats.mark("window open");
+    // Something of the game's own at once, before any of its programs and
+    // pictures exist; a screenshot has no one to show it to.
+    if (!screenshotMode &&
+        eng::GlLaunchPicture::draw(window.drawableWidth(), window.drawableHeight(), "BAIZEN")) {
+        window.swap();
+        stats.mark("launch picture shown");
+    }
     eng::GlRenderer gfx;
     eng::ImGuiBackend gui;
     eng::MixerAudio mixer;
@@ -235,8 +258,9 @@ int WindowRunner::run() {
         stats.mark("renderer ready");
         if (mixer.open()) eng::AudioSource::setBackend(&mixer);
         stats.mark("sound device open");
-        buildLookTextures();
-        letRendererDropLookPixels();
+        // The renderer keeps every picture on the GPU; no copy stays behind.
+        eng::Textures::setDropPixelsOnUpload(true);
+        registerLookTextures(painting.get());
         stats.mark("pictures painted");
         restoreQuality();
         int quality = eng::RenderSettings::qualityLevel;
@@ -252,9 +276,9 @@ int WindowRunner::run() {
         if (!opened) status = 1;
         stats.mark("first scene built");
 
-        bool screenshotMode = !o.screenshot.empty();
         FramePacer pacer;
         PictureWatch picture;
+        bool buildingAhead = true, allMade = false;
         std::vector<unsigned char> controls;
         bool shown = false;
         auto last = std::chrono::steady_clock::now();
@@ -283,8 +307,9 @@ int WindowRunner::run() {
             eng::AudioSource::backend().update(dt);
 
             gui.controlsSignature(controls);
-            const bool draw = screenshotMode || window.hadInput() || window.needsRedraw() ||
-                              picture.changed(frame, controls);
+            const bool draw = (screenshotMode || window.hadInput() || window.needsRedraw() ||
+                               picture.changed(frame, controls)) &&
+                              (shown || screenshotMode || !showsNothing(frame));
             if (draw) {
                 gfx.draw(frame);
                 gui.drawControls();
@@ -294,26 +319,42 @@ int WindowRunner::run() {
                 window.swap();
                 if (!shown) {
                     shown = true;
-                    stats.mark("first picture shown");
+                    stats.mark("first scene picture shown");
                     // The painters' working memory and the pixels the renderer
                     // has copied are free now; the allocator gives them back.
                     releaseFreedMemory();
                     if (!screenshotMode) songs.start();
                 }
             }
+            // One program a pass once the first screen is up, so the first
+            // frame of a later one does not wait for them.
+            if (shown && buildingAhead && !(buildingAhead = gfx.prepareAhead()))
+                stats.mark("programs built ahead");
+            if (shown && !buildingAhead && !allMade && !screenshotMode && songs.allMade()) {
+                allMade = true;
+                stats.mark("everything made");
+                // The songs' and painters' working memory, in every thread's
+                // arena, goes back to the system.
+                releaseFreedMemory();
+            }
             if (m_watch) m_watch(Pass{n + 1, draw, &frame});
-            if (!screenshotMode) pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
+            // The first passes, while the launch picture is up and the scene
+            // still starting, run back to back: nothing on screen is paced yet.
+            const bool starting = !shown && n < 4;
+            if (!screenshotMode && !starting)
+                pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
         }
         if (o.stats) {
             if (double done = songs.finishedAt(); done > 0)
                 stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
-            stats.print(std::cout, heldByGame(mixer));
+            stats.print(std::cout, heldByGame(mixer, gfx));
             std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }
         if (int sig = StopSignal::received())
             std::cerr << "baizen: stopped by " << StopSignal::name(sig) << "\n";
         eng::Gui::setBackend(nullptr);
         eng::AudioSource::setBackend(nullptr);
+        eng::Textures::setDropPixelsOnUpload(false);
         if (scripted && !scripted->close()) status = 1;
     }
     gui.shutdown();

@@ -254,10 +254,14 @@ eng::GameObject* MenuParts::buildQuitPanel(eng::GameObject* menu) {
 
 void MenuParts::paintPictures() {
     for (int i = 0; i < 3; ++i) {
+        // Pictures of the options and set-up panels: painted aside while the
+        // first screen is drawn, ready long before a player opens them.
         if (!eng::Textures::has(kEnemyPictures[i]))
-            eng::Textures::put(kEnemyPictures[i], HudPictures::opponentPicture(i, kPictureW, kPictureH));
+            eng::Textures::putLater(kEnemyPictures[i],
+                                    [i] { return HudPictures::opponentPicture(i, kPictureW, kPictureH); });
         if (!eng::Textures::has(kQualityPictures[i]))
-            eng::Textures::put(kQualityPictures[i], HudPictures::qualityPicture(i, kPictureW, kPictureH));
+            eng::Textures::putLater(kQualityPictures[i],
+                                    [i] { return HudPictures::qualityPicture(i, kPictureW, kPictureH); });
     }
 }
 

@@ -3,6 +3,7 @@
 // its renderers, lines, screen quads and labels; a renderer backend draws it.
 // Nothing here touches GL, so the game and the headless build share it.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@ struct Image {
     /// Whether a renderer may free the pixels once it holds its own copy
     /// (pictures made once at start-up); the size stays.
     bool dropPixelsOnUpload = false;
+    /// Whether the picture is ever drawn smaller than its pixels (surfaces
+    /// in the scene). Screen pictures drawn at their own size need no
+    /// smaller levels, which would only cost time to make and memory.
+    bool mipmapped = true;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -137,11 +142,24 @@ struct RenderFrame {
 class Textures {
   public:
     static void put(const std::string& name, ImagePtr img);
+    /// Has the picture painted on a thread of its own, starting now, and
+    /// registered under name once painted: get() hands it out then, waiting
+    /// only when asked for before it is done; has() is true from the start.
+    /// For pictures of screens not shown yet, so that making them never
+    /// holds up a frame. The painter must not touch these registries.
+    static void putLater(const std::string& name, std::function<ImagePtr()> paint);
     static ImagePtr get(const std::string& name);
     static bool has(const std::string& name);
     static void clear();
+    /// For a process with one renderer that keeps its own copies: every
+    /// picture registered from now on lets the renderer free its pixels
+    /// once uploaded (see Image::dropPixelsOnUpload).
+    static void setDropPixelsOnUpload(bool on);
     /// Bytes of pixels held in memory by every picture.
     static size_t pixelBytes();
+    /// Bytes every registered picture takes as an RGBA texture, smaller
+    /// levels included: what a renderer holds once it has drawn them all.
+    static size_t textureBytes();
     /// Moves on with every put() and clear(), so a picture replaced under
     /// its old name still tells a drawn frame from a new one.
     static unsigned generation();

@@ -33,9 +33,18 @@ std::string FontRaster::defaultPath() {
 
 bool FontRaster::load(const std::string& ttfPath) {
     ttf_.clear();
-    std::ifstream in(ttfPath, std::ios::binary);
+    std::ifstream in(ttfPath, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole at its known size: grown byte by byte the buffer ended up
+    // with half as much again held spare, for as long as the font is kept.
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    ttf_.resize(std::size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(ttf_.data()), size)) {
+        ttf_.clear();
+        return false;
+    }
     stbtt_fontinfo info;
     if (ttf_.empty() || !stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
         ttf_.clear();

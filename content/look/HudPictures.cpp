@@ -26,6 +26,8 @@ eng::ImagePtr blank(int w, int h) {
     img->width = std::max(w, 1);
     img->height = std::max(h, 1);
     img->rgba.assign(std::size_t(img->width) * std::size_t(img->height) * 4, 0);
+    // Drawn at the size they are painted at (see the header).
+    img->mipmapped = false;
     return img;
 }
 
@@ -100,11 +102,16 @@ float arc(glm::vec2 p, glm::vec2 c, float radius, float a0, float a1, float r) {
 }
 
 // --- text
+// Pictures are painted on threads of their own (see eng::Textures::putLater),
+// which may still be at work while the process ends: the font is never
+// destroyed, so a late painter cannot read it after its destructor ran.
 const FontRaster& font() {
-    static FontRaster f;
-    static const bool loaded = f.load(FontRaster::defaultPath());
-    (void)loaded;
-    return f;
+    static const FontRaster* f = [] {
+        auto* loaded = new FontRaster;
+        loaded->load(FontRaster::defaultPath());
+        return loaded;
+    }();
+    return *f;
 }
 void text(eng::Image& img, const std::string& s, glm::vec2 centre, float size, const glm::vec4& c) {
     const GlyphMask m = font().render(s, size);
@@ -305,7 +312,7 @@ std::string sized(const std::string& base, int w, int h) {
 } // namespace
 
 std::string HudPictures::keep(const std::string& name, eng::ImagePtr (*paintFn)(int, int), int w, int h) {
-    if (!eng::Textures::has(name)) eng::Textures::put(name, paintFn(w, h));
+    if (!eng::Textures::has(name)) eng::Textures::putLater(name, [paintFn, w, h] { return paintFn(w, h); });
     return name;
 }
 
@@ -324,9 +331,11 @@ std::string HudPictures::panelBackdrop(int w, int h) {
 std::string HudPictures::controlIcon(const std::string& id, int size) {
     const std::string name = sized("hud/control/" + id + "/", size, size);
     if (eng::Textures::has(name)) return name;
-    eng::ImagePtr img = paintButtonFace(size, size);
-    if (Sdf g = glyphFor(id, Unit{float(size)})) glyph(*img, g, kInk);
-    eng::Textures::put(name, img);
+    eng::Textures::putLater(name, [id, size] {
+        eng::ImagePtr img = paintButtonFace(size, size);
+        if (Sdf g = glyphFor(id, Unit{float(size)})) glyph(*img, g, kInk);
+        return img;
+    });
     return name;
 }
 

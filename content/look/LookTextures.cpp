@@ -17,6 +17,11 @@
 namespace Baizen {
 namespace {
 
+// A ball is at most a hundred-odd pixels across even in the closest view,
+// and shows half its map's width: 256 texels around is already more than
+// the screen can show, at a quarter of the memory and painting of 512.
+constexpr int kBallMapW = 256;
+
 std::string ballName(int number) {
     return "ball" + std::to_string(number);
 }
@@ -53,7 +58,7 @@ const char* ballIconName(int number) {
     return names[n];
 }
 
-void buildLookTextures() {
+LookPictures paintLookTextures() {
     FontRaster font;
     if (!font.load(FontRaster::defaultPath()))
         std::fprintf(stderr, "baizen: ball font missing, using built-in digits\n");
@@ -62,7 +67,7 @@ void buildLookTextures() {
     // registered in one fixed order: the same pictures on any machine.
     std::vector<std::pair<std::string, std::function<eng::ImagePtr()>>> jobs;
     for (int n = 0; n <= 15; ++n)
-        jobs.emplace_back(ballName(n), [&balls, n] { return balls.paintBall(n); });
+        jobs.emplace_back(ballName(n), [&balls, n] { return balls.paintBall(n, kBallMapW, kBallMapW / 2); });
     for (int n = 1; n <= 15; ++n)
         jobs.emplace_back(ballIconName(n), [&balls, n] { return balls.paintIcon(n); });
     jobs.emplace_back("felt", [] { return SurfacePainter::felt(); });
@@ -86,19 +91,22 @@ void buildLookTextures() {
     work();
     for (auto& t : threads)
         t.join();
+    LookPictures out;
+    out.reserve(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
-        eng::Textures::put(jobs[i].first, std::move(done[i]));
+        out.emplace_back(jobs[i].first, std::move(done[i]));
+    return out;
+}
+
+void registerLookTextures(LookPictures pictures) {
+    for (auto& [name, picture] : pictures)
+        eng::Textures::put(name, std::move(picture));
     TableModel::registerMeshes();
     RoomModel::registerMeshes();
 }
 
-void letRendererDropLookPixels() {
-    for (int n = 0; n <= 15; ++n)
-        eng::Textures::get(ballName(n))->dropPixelsOnUpload = true;
-    for (int n = 1; n <= 15; ++n)
-        eng::Textures::get(ballIconName(n))->dropPixelsOnUpload = true;
-    for (const char* name : {"felt", "wood", "pocket", "leather", "carpet", "wall", "cue", "icon"})
-        eng::Textures::get(name)->dropPixelsOnUpload = true;
+void buildLookTextures() {
+    registerLookTextures(paintLookTextures());
 }
 
 } // namespace Baizen

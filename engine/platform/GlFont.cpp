@@ -1,5 +1,7 @@
 #include "engine/platform/GlFont.h"
 
+#include "engine/platform/MipChain.h"
+
 #include <stb_easy_font.h>
 #include <stb_truetype.h>
 
@@ -80,14 +82,16 @@ void GlFont::bakeBuiltIn() {
 }
 
 void GlFont::uploadAtlas() {
-    std::vector<unsigned char> rgba(coverage_.size() * 4, 255);
-    for (std::size_t i = 0; i < coverage_.size(); ++i)
-        rgba[i * 4 + 3] = coverage_[i];
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasW_, atlasH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // One channel of coverage, read as white with that alpha: a quarter of
+    // the memory of RGBA, and the screen shader sees what it always did.
+    MipChain::upload(coverage_.data(), atlasW_, atlasH_, GL_RED, true);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+    // The glyph boxes are all that is needed from here on.
+    std::vector<unsigned char>().swap(coverage_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

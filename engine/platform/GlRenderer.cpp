@@ -11,8 +11,7 @@ bool GlRenderer::init(const std::string& fontPath) {
         return false;
     }
     gles_ = !epoxy_is_desktop_gl();
-    bool ok = meshPass_.init(gles_) && lines_.init(gles_) && ui_.init(gles_) && bloom_.init(gles_) &&
-              post_.init(gles_);
+    bool ok = meshPass_.init(gles_) && lines_.init(gles_) && ui_.init(gles_);
     if (!ok) {
         error_ = "shader build failed";
         return false;
@@ -20,6 +19,26 @@ bool GlRenderer::init(const std::string& fontPath) {
     font_.init(fontPath);
     meshes_.build(2);
     return true;
+}
+
+bool GlRenderer::prepareAhead() {
+    if (bloomBuild_ == Build::Later) {
+        bloomBuild_ = bloom_.init(gles_) ? Build::Built : Build::Failed;
+        return postBuild_ == Build::Later;
+    }
+    if (postBuild_ == Build::Later) postBuild_ = post_.init(gles_) ? Build::Built : Build::Failed;
+    return false;
+}
+
+GlRenderer::Effects GlRenderer::buildFor(Effects e) {
+    if (e.bloom && bloomBuild_ == Build::Later)
+        bloomBuild_ = bloom_.init(gles_) ? Build::Built : Build::Failed;
+    if (e.postPass() && postBuild_ == Build::Later)
+        postBuild_ = post_.init(gles_) ? Build::Built : Build::Failed;
+    // A driver that rejects an effect's program draws the plain scene.
+    if (bloomBuild_ == Build::Failed) e.bloom = false;
+    if (postBuild_ == Build::Failed) e = Effects{};
+    return e;
 }
 
 GlRenderer::Effects GlRenderer::effectsFor(const RenderFrame& f, int quality) {
@@ -72,7 +91,7 @@ void GlRenderer::drawScene(const RenderFrame& f) {
 void GlRenderer::draw(const RenderFrame& f) {
     if (f.width <= 0 || f.height <= 0) return;
     const int quality = std::clamp(f.quality, 0, 2);
-    const Effects effects = effectsFor(f, quality);
+    const Effects effects = buildFor(effectsFor(f, quality));
     if (meshes_.quality() != quality) meshes_.build(quality);
     prepareTargets(f, effects);
 

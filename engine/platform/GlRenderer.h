@@ -28,8 +28,15 @@ namespace eng {
 
 class GlRenderer {
   public:
-    /// Needs a current GL context. False (see error()) if the shaders fail.
+    /// Needs a current GL context. Builds only what any first frame draws
+    /// with (meshes, lines, screen items, font); the bloom's and the last
+    /// pass's programs wait for prepareAhead() or the first frame that needs
+    /// them. False (see error()) if the shaders fail.
     bool init(const std::string& fontPath = GlFont::defaultPath());
+    /// Builds one of the programs init() left for later; true while more
+    /// remain. For the passes after the first picture, so that a later
+    /// screen finds them built.
+    bool prepareAhead();
     /// Renders the frame into the offscreen target and leaves that target
     /// bound, so GUI drawn next lands in the same picture.
     void draw(const RenderFrame& f);
@@ -65,6 +72,8 @@ class GlRenderer {
         bool postPass() const { return bloom || smoothEdges; }
     };
     static Effects effectsFor(const RenderFrame& f, int quality);
+    /// The effects this frame can have: any whose programs fail are left out.
+    Effects buildFor(Effects e);
     void prepareTargets(const RenderFrame& f, Effects e);
     void drawScene(const RenderFrame& f);
 
@@ -78,6 +87,8 @@ class GlRenderer {
     GlUiBatch ui_;
     GlBloom bloom_;
     GlPostPass post_;
+    enum class Build { Later, Built, Failed };
+    Build bloomBuild_ = Build::Later, postBuild_ = Build::Later;
     GlRenderTarget scene_, final_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/GlTextureCache.h"
 
+#include "engine/platform/MipChain.h"
+
 namespace eng {
 
 GlTextureCache::~GlTextureCache() {
@@ -27,12 +29,10 @@ GLuint GlTextureCache::white() {
 
 void GlTextureCache::upload(GLuint id, const Image& img) {
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Image rows run from the top, so texture coordinate t=0 is the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    MipChain::upload(img.rgba.data(), img.width, img.height, GL_RGBA, img.mipmapped);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    img.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, img.tilesVertically ? GL_REPEAT : GL_CLAMP_TO_EDGE);

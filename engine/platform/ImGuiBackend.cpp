@@ -105,6 +105,13 @@ void ImGuiBackend::beginCanvas() {
 void ImGuiBackend::beginFrame() {
     if (!initialised_ || inFrame_) return;
     ImGui_ImplOpenGL3_NewFrame();
+    // The backend has uploaded the font atlas by now: neither its pixels nor
+    // the font file it was baked from are needed again (nothing rebuilds it).
+    ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+    if (fonts->TexID && (fonts->TexPixelsAlpha8 || fonts->TexPixelsRGBA32)) {
+        fonts->ClearTexData();
+        fonts->ClearInputData();
+    }
     ImGui_ImplSDL2_NewFrame();
     feedPointer();
     ImGui::NewFrame();

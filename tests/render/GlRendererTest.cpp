@@ -112,6 +112,39 @@ TEST_P(GlRendererTest, TableSceneShowsEveryPart) {
 
 INSTANTIATE_TEST_SUITE_P(Quality, GlRendererTest, ::testing::Values(0, 1, 2));
 
+// The bloom's and the last pass's programs are left out of init(): built
+// ahead on later passes or by the first frame that needs them, the picture
+// is the same.
+TEST_F(OffscreenGl, ProgramsBuiltAheadDrawWhatProgramsBuiltOnFirstUseDraw) {
+    for (int quality : {1, 2}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        eng::GlRenderer ahead;
+        ASSERT_TRUE(ahead.init()) << ahead.error();
+        int steps = 0;
+        while (ahead.prepareAhead() && steps < 8)
+            ++steps;
+        EXPECT_LT(steps, 8) << "building ahead ends";
+        EXPECT_FALSE(ahead.prepareAhead()) << "and stays ended";
+
+        eng::GlRenderer onFirstUse;
+        ASSERT_TRUE(onFirstUse.init()) << onFirstUse.error();
+        std::vector<std::vector<unsigned char>> shots;
+        for (eng::GlRenderer* r : {&ahead, &onFirstUse}) {
+            RenderFrame f = tableScene(kWidth, kHeight, quality);
+            f.width = window.drawableWidth();
+            f.height = window.drawableHeight();
+            r->draw(f);
+            std::vector<unsigned char> rgba;
+            ASSERT_TRUE(r->readPixels(rgba, w, h));
+            shots.push_back(std::move(rgba));
+        }
+        EXPECT_TRUE(shots[0] == shots[1]);
+        pixels = shots[1];
+        EXPECT_GT(count(isFelt), w * h * 2 / 5);
+        EXPECT_GT(count(isRed), 100);
+    }
+}
+
 TEST_F(OffscreenGl, HighQualitySmoothsSilhouettes) {
     auto edgePixels = [&](int quality) {
         RenderFrame f = camera(float(kWidth) / kHeight);
