@@ -220,20 +220,24 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     if (!white || !cue) return;
     if (m_placed) white->gameObject()->setPosition(*m_placed);
     const SearchLevel lv = SearchLevel::forLevel(level);
-    // The player's own mistakes: a seeded error in aim and in power.
-    double turn = glm::radians(gaussian() * lv.aimErrorDeg);
+    // The player's own mistakes: a misjudged line for the struck ball and
+    // a seeded error in power.
+    const double errorDeg = gaussian() * lv.aimErrorDeg;
     double speed = m_plan.speed * std::max(0.1, 1.0 + gaussian() * lv.powerError);
-    glm::dvec3 d = m_plan.direction;
-    glm::dvec3 aimed(d.x * std::cos(turn) + d.z * std::sin(turn), 0.0,
-                     -d.x * std::sin(turn) + d.z * std::cos(turn));
-    glm::vec3 dir = dirToWorld(aimed);
+    const int cueIndex = search.cueIndex();
+    const AimedShot aimed = ShotSearch::aim(search.world(), cueIndex, m_plan, errorDeg);
+    glm::vec3 dir = dirToWorld(aimed.direction);
     PoolBall* target = m_plan.target >= 0 ? m_byModel[std::size_t(m_plan.target)] : nullptr;
-    const auto& pockets = search.world().table().pockets;
     glm::vec3 whitePos = positionOf(white);
     m_targetBall = target;
-    m_targetPos = m_plan.pocket >= 0 && !m_plan.bank
-                      ? toWorld(pockets[std::size_t(m_plan.pocket)].centre, whitePos.y)
-                      : (target ? positionOf(target) + dir : whitePos + dir);
+    // The cue ball's assist sends the struck ball on along the line the
+    // player judged, misjudged or not, as the search played it.
+    if (aimed.struck >= 0 && target) {
+        const glm::dvec3 c = search.world().ball(aimed.struck).position;
+        m_targetPos = toWorld(c + aimed.line * ShotSearch::kGuideReach, whitePos.y);
+    } else {
+        m_targetPos = target ? positionOf(target) + dir : whitePos + dir;
+    }
     eng::Rigidbody* rb = white->rigidbody();
     float mass = rb && rb->mass > 0 ? rb->mass : 1.0f;
     m_power = float(std::min(100.0, 100.0 * speed * double(mass) / double(cue->power)));

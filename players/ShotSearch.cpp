@@ -19,7 +19,6 @@ constexpr double kStep = 1.0 / 120.0;  // the game's physics step
 constexpr int kStepsToContact = 600;   // five seconds for the cue ball to reach a ball
 constexpr double kMaxRoll = 60.0;      // seconds: every shot has stopped long before
 constexpr double kGuidedTurnDeg = 8.0; // the cue ball's target assist turns no further
-constexpr double kGuideReach = 2.0;    // the cue's aim point lies this far past the struck ball
 constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
@@ -264,6 +263,29 @@ void ShotSearch::addPlan(ShotPlan p, const std::vector<double>& speeds) {
 
 // --- playing and scoring ---
 
+AimedShot ShotSearch::aim(const World& world, int cue, const ShotPlan& plan, double errorDeg) {
+    AimedShot a;
+    const glm::dvec3 from = world.ball(cue).position;
+    eng::pool::SweepHit hit = world.sweep(from, plan.direction, 10.0, cue);
+    if (!hit.hit || hit.ball < 0 || hit.ball != plan.target) {
+        a.direction = turned(plan.direction, errorDeg);
+        return a;
+    }
+    const glm::dvec3 c = world.ball(hit.ball).position;
+    glm::dvec3 along = flat(c - hit.centre);
+    const double reach = glm::length(along);
+    if (reach <= 0) {
+        a.direction = turned(plan.direction, errorDeg);
+        return a;
+    }
+    a.struck = hit.ball;
+    a.line = turned(along / reach, errorDeg);
+    glm::dvec3 toGhost = flat(c - a.line * reach - from);
+    double d = glm::length(toGhost);
+    a.direction = d > 1e-9 ? toGhost / d : plan.direction;
+    return a;
+}
+
 ShotOutcome ShotSearch::simulate(const World& world, int cue, const ShotPlan& plan, World* after) {
     World w = world;
     ShotOutcome o;
@@ -350,15 +372,15 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
 }
 
 double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {
-    // An aim error e of the cue shifts the contact sideways by dCue e, which
-    // turns the object ball's line by that over the two radii between the
-    // centres (more for a thin cut); the pocket takes the ball within a few
-    // centimetres of its line, an angle that narrows with the distance.
+    // The player misjudges the object ball's line by its aim error, however
+    // far the cue ball stands and however thin the cut; the pocket takes the
+    // ball within a few centimetres of that line, an angle that narrows with
+    // the distance.
+    (void)dCue;
+    (void)cutDeg;
     constexpr double kPocketSlack = 0.025; // metres either side of the line
     constexpr double kFloorRad = 0.004;    // the rest: power, spin, the cloth
-    const double R = m_world.table().ballRadius;
-    const double cosCut = std::max(0.2, std::cos(cutDeg * kPi / 180.0));
-    const double spread = dCue * m_level.aimErrorDeg * kPi / 180.0 / (2 * R * cosCut);
+    const double spread = m_level.aimErrorDeg * kPi / 180.0;
     const double sigma = std::sqrt(spread * spread + kFloorRad * kFloorRad);
     const double accept = kPocketSlack / std::max(0.05, dObject);
     return std::erf(accept / (std::sqrt(2.0) * sigma));
@@ -389,7 +411,7 @@ ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
     static constexpr double kAimSteps[] = {0.7, -0.7, 1.5, -1.5};
     ShotPlan q = p;
     if (sample < 4) {
-        q.direction = turned(p.direction, kAimSteps[sample] * m_level.aimErrorDeg);
+        q.direction = aim(m_world, m_rules.cue, p, kAimSteps[sample] * m_level.aimErrorDeg).direction;
         return q;
     }
     q.speed = sample == 4 ? std::min(m_fullSpeed, p.speed * (1 + m_level.powerError))

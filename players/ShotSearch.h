@@ -44,6 +44,13 @@ struct ShotPlan {
     double score = -1e9;     ///< nominal score, then the mean over the error samples
 };
 
+/// Where the cue points for a plan played with a misjudged cut.
+struct AimedShot {
+    glm::dvec3 direction{0, 0, 1}; ///< horizontal unit direction of the cue
+    int struck = -1;               ///< the planned ball the cue ball meets first, or -1
+    glm::dvec3 line{0, 0, 1};      ///< the struck ball's line of centres at contact
+};
+
 class ShotSearch {
   public:
     /// A search on `world` (copied) for the shooter of `rules`; `fullSpeed` is the fastest shot.
@@ -60,12 +67,20 @@ class ShotSearch {
     /// Simulations run so far.
     int simulations() const { return m_simulations; }
     const eng::pool::World& world() const { return m_world; }
+    int cueIndex() const { return m_rules.cue; }
+    /// The assist's aim point lies this far past the struck ball, along its line.
+    static constexpr double kGuideReach = 2.0;
 
     /// Plays `plan` on a copy of `world` as the game fires it: the cue ball struck
     /// as the cue strikes it, the first ball it meets sent along the line of
     /// centres (the cue ball's target assist), until everything rests.
     static ShotOutcome simulate(const eng::pool::World& world, int cue, const ShotPlan& plan,
                                 eng::pool::World* after = nullptr);
+    /// A player aims the struck ball's line, and misjudges it: the cue direction
+    /// that sends the plan's first ball along its planned line turned by
+    /// `errorDeg` (the ghost ball moved round the ball's centre). A plan whose
+    /// cue line meets no planned ball first turns the cue's direction instead.
+    static AimedShot aim(const eng::pool::World& world, int cue, const ShotPlan& plan, double errorDeg);
     /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
     double nextShotValue(const eng::pool::World& w, int g) const;
     /// The chance that this level pots a ball `dObject` from its pocket with

@@ -46,12 +46,12 @@ TEST_P(ShotSearchTest, ABlockedBallIsPassedOverForAClearOne) {
     keepOnly({1, 2, 9, 10});
     ai->onSetStripesOrSolids(5, false); // solids
     ASSERT_EQ(ai->greaterThen8(), -1);
-    // Ball 1 sits straight before a corner with a stripe on the cue ball's
-    // line to it; ball 2 lies clear before the other corner.
-    place(wb, 0.0f, 0.0f);
-    place(ball(1), 0.0f, 0.8f);
-    place(ball(9), 0.0f, 0.4f);
+    // Ball 1 lies between the two far corners with a stripe on the cue
+    // ball's line to it, close enough to cover the cue ball's path to either
+    // ghost ball; ball 2 lies clear before the near corner.
     lineUp(ball(2), "BottomLeft", 0.3f, 0.7f);
+    place(ball(1), 0.0f, 0.8f);
+    place(ball(9), -0.035f, 0.4f);
     place(ball(10), 0.5f, -0.2f);
     frames(1);
     ASSERT_TRUE(searchAndShoot(ai));
