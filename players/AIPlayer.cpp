@@ -99,11 +99,7 @@ eng::Routine AIPlayer::fireBallIE() {
 }
 
 eng::Routine AIPlayer::findTarget() {
-    // The searching levels open a match with the plain break: a search of
-    // the rack's scatter only finds the shots that happened to break well
-    // in its few samples, and fouls far more often.
-    const bool opening = playerIndex == 0 && !m_firstShot;
-    if (level > 0 && !opening) {
+    if (level > 0) {
         // The searching levels think during the same pause: a batch of
         // simulated shots per frame, then whatever is left of the pause.
         const double began = eng::Time::time();
@@ -209,7 +205,9 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     double fullSpeed = double(cue->power) / double(rb && rb->mass > 0 ? rb->mass : 1.0f);
     ShotSearch search(world, rules, SearchLevel::forLevel(level), fullSpeed);
     m_placed.reset();
-    if (ballInHand) m_placed = toWorld(search.placeCueBall(), positionOf(white).y);
+    // The break chooses its own spot on the head string with its shot.
+    search.breakFromHand(ballInHand);
+    if (ballInHand && !rules.isBreak) m_placed = toWorld(search.placeCueBall(), positionOf(white).y);
     return search;
 }
 
@@ -218,6 +216,7 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     PoolCue* cue = m_cue.get();
     m_plan = search.best();
     if (!white || !cue) return;
+    if (m_plan.placed) m_placed = toWorld(m_plan.spot, positionOf(white).y);
     if (m_placed) white->gameObject()->setPosition(*m_placed);
     const SearchLevel lv = SearchLevel::forLevel(level);
     // The player's own mistakes: a misjudged line for the struck ball and

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 namespace Baizen {
@@ -23,6 +24,17 @@ constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
 constexpr int kKickDirections = 72; // every 5 degrees
+
+// The break: where the cue ball may go on the head string, how far off the
+// apex ball's centre it is aimed, how hard, and how much a rack ball may sit
+// off its spot (the rack leaves a gap of a fifth of a millimetre).
+// Softer breaks spread the rack too little to keep the turn and foul more.
+constexpr double kBreakSpots[] = {0.0, -0.2, 0.2};
+constexpr double kBreakOffsets[] = {0.0}; // of a ball radius
+constexpr double kBreakPowers[] = {1.0, 0.85}; // of the fastest shot
+constexpr double kRackJitter = 0.00006;                // metres, each way
+constexpr int kBreakCost = 6; // a break costs about as much as six plain shots
+constexpr unsigned kBreakSeed = 0x5eed;
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
 constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
@@ -74,7 +86,9 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
 SearchLevel SearchLevel::forLevel(int level) {
     SearchLevel l;
     l.robustTop = 12;
+    l.breakSamples = 10;
     if (level >= 2) {
+        l.breakSamples = 12;
         l.maxCandidates = 150;
         l.robustTop = 10;
         l.aimErrorDeg = 0.25;
@@ -131,6 +145,10 @@ glm::dvec3 ShotSearch::placeCueBall() {
 // --- candidates ---
 
 void ShotSearch::generate() {
+    if (m_rules.isBreak) {
+        generateBreak();
+        return;
+    }
     std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
     std::vector<double> speeds =
         m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
@@ -158,6 +176,87 @@ void ShotSearch::generate() {
                 plan.speed = std::min(s, m_fullSpeed);
                 m_plans.push_back(plan);
             }
+}
+
+void ShotSearch::generateBreak() {
+    // The rack is chaotic: a break is only as good as its mean over the
+    // shooter's own errors and tiny shifts of the rack, so a few candidates
+    // are each played many times rather than many candidates once.
+    const auto& t = m_world.table();
+    const glm::dvec3 here = m_world.ball(m_rules.cue).position;
+    std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
+    if (legal.empty()) return;
+    // The apex: the legal ball nearest the head spot.
+    const glm::dvec3 head(t.headSpot().x, here.y, t.headSpot().z);
+    int apex = legal.front();
+    for (int b : legal)
+        if (glm::length(flat(m_world.ball(b).position - head)) <
+            glm::length(flat(m_world.ball(apex).position - head)))
+            apex = b;
+    const glm::dvec3 a = m_world.ball(apex).position;
+    std::vector<glm::dvec3> spots;
+    if (m_breakInHand)
+        for (double x : kBreakSpots)
+            spots.push_back({head.x + x, here.y, head.z});
+    else
+        spots.push_back(here);
+    for (const glm::dvec3& spot : spots) {
+        glm::dvec3 d = flat(a - spot);
+        double len = glm::length(d);
+        if (len < 1e-9) continue;
+        const glm::dvec3 across(d.z / len, 0.0, -d.x / len);
+        for (double off : kBreakOffsets)
+            for (double power : kBreakPowers) {
+                ShotPlan plan;
+                plan.target = apex;
+                plan.placed = m_breakInHand;
+                plan.spot = spot;
+                plan.direction = glm::normalize(flat(a + across * (off * t.ballRadius) - spot));
+                plan.speed = power * m_fullSpeed;
+                m_plans.push_back(plan);
+            }
+    }
+}
+
+double ShotSearch::breakSample(const ShotPlan& p, int sample) const {
+    // Every candidate meets the same draws, so they differ by the shot alone.
+    std::mt19937 rng(kBreakSeed + unsigned(sample));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto normal = [&] {
+        double u = std::max(1e-12, unit(rng)), v = unit(rng);
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2 * kPi * v);
+    };
+    World w = m_world;
+    if (p.placed) w.placeBall(m_rules.cue, p.spot);
+    for (int i = 0; i < w.ballCount(); ++i)
+        if (i != m_rules.cue && w.ball(i).onTable()) {
+            glm::dvec3 at = w.ball(i).position;
+            at.x += (2 * unit(rng) - 1) * kRackJitter;
+            at.z += (2 * unit(rng) - 1) * kRackJitter;
+            w.placeBall(i, at);
+        }
+    ShotPlan q = p;
+    q.direction = aim(w, m_rules.cue, p, normal() * m_level.aimErrorDeg).direction;
+    q.speed = std::min(m_fullSpeed, p.speed * std::max(0.1, 1.0 + normal() * m_level.powerError));
+    return score(w, q);
+}
+
+void ShotSearch::stepBreak(int& budget) {
+    while (budget > 0 && m_stage == Stage::Break) {
+        if (m_next >= m_plans.size()) {
+            finish();
+            return;
+        }
+        m_sampleSum += breakSample(m_plans[m_next], m_sample);
+        ++m_simulations;
+        budget -= kBreakCost;
+        if (++m_sample == m_level.breakSamples) {
+            m_plans[m_next].score = m_sampleSum / m_level.breakSamples;
+            ++m_next;
+            m_sample = 0;
+            m_sampleSum = 0;
+        }
+    }
 }
 
 bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
@@ -395,7 +494,8 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
     ShotRules::Verdict v = m_rules.judge(o, before);
     if (v.wins) return kWin;
     if (v.loses) return kLoss;
-    const int gameBall = m_rules.gameBall(before);
+    // Every break stirs the game ball: only its drop counts there.
+    const int gameBall = m_rules.isBreak ? -1 : m_rules.gameBall(before);
     const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
                             ? kGameBallTouched
                             : 0.0;
@@ -423,8 +523,9 @@ bool ShotSearch::step(int simulations) {
     constexpr int kSamples = 6;
     if (m_stage == Stage::Generate) {
         generate();
-        m_stage = m_plans.empty() ? Stage::Done : Stage::Nominal;
+        m_stage = m_plans.empty() ? Stage::Done : (m_rules.isBreak ? Stage::Break : Stage::Nominal);
     }
+    stepBreak(simulations);
     while (simulations > 0 && m_stage == Stage::Nominal) {
         if (m_next >= m_plans.size()) {
             // The best few by their nominal score, and the best two that pot
@@ -482,6 +583,8 @@ bool ShotSearch::step(int simulations) {
 void ShotSearch::finish() {
     for (const ShotPlan& p : m_plans)
         if (p.score > m_best.score) m_best = p;
+    // The shot is aimed from where the cue ball will stand.
+    if (m_best.placed) m_world.placeBall(m_rules.cue, m_best.spot);
     m_stage = Stage::Done;
 }
 

@@ -27,6 +27,7 @@ struct SearchLevel {
     double powerError = 0.05;
     bool banks = false;
     bool spin = false;
+    int breakSamples = 8; ///< error and rack samples each break candidate is played over
     /// The search of a level: 1 Club, 2 Pro.
     static SearchLevel forLevel(int level);
 };
@@ -41,6 +42,8 @@ struct ShotPlan {
     bool bank = false;
     double prior = 0;        ///< geometric promise, orders the candidates
     bool potsTarget = false; ///< played as aimed, the target drops into its pocket
+    bool placed = false;     ///< the cue ball is put on `spot` first (the break from hand)
+    glm::dvec3 spot{0.0};
     double score = -1e9;     ///< nominal score, then the mean over the error samples
 };
 
@@ -57,6 +60,8 @@ class ShotSearch {
     ShotSearch(const eng::pool::World& world, const ShotRules& rules, const SearchLevel& level,
                double fullSpeed);
 
+    /// The break may put the cue ball anywhere on the head string first.
+    void breakFromHand(bool inHand) { m_breakInHand = inHand; }
     /// Ball in hand: puts the cue ball where the shooter's next shot looks best; returns the spot.
     glm::dvec3 placeCueBall();
     /// Runs up to `simulations` shot simulations; true once the choice is made.
@@ -90,8 +95,11 @@ class ShotSearch {
     double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 
   private:
-    enum class Stage { Generate, Nominal, Robust, Done };
+    enum class Stage { Generate, Nominal, Robust, Break, Done };
     void generate();
+    void generateBreak();
+    void stepBreak(int& budget);
+    double breakSample(const ShotPlan& p, int sample) const;
     void addPots(int ball, std::vector<double> speeds);
     void addBanks(int ball);
     void addFullHits(int ball, const std::vector<double>& speeds);
@@ -111,6 +119,7 @@ class ShotSearch {
     int m_sample = 0;
     double m_sampleSum = 0;
     int m_simulations = 0;
+    bool m_breakInHand = false;
     ShotPlan m_best;
 };
 
