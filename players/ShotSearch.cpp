@@ -29,14 +29,16 @@ constexpr int kKickDirections = 72; // every 5 degrees
 // apex ball's centre it is aimed, how hard, and how much a rack ball may sit
 // off its spot (the rack leaves a gap of a fifth of a millimetre).
 // Softer breaks spread the rack too little to keep the turn and foul more.
-constexpr double kBreakSpots[] = {0.0, -0.2, 0.2};
-constexpr double kBreakOffsets[] = {0.0}; // of a ball radius
-constexpr double kBreakPowers[] = {1.0, 0.85}; // of the fastest shot
+constexpr double kBreakSpots[] = {-0.3, -0.1, 0.1, 0.3}; // metres across from the head spot
+constexpr double kBreakOffsets[] = {0.0};                 // of a ball radius
+constexpr double kBreakPowers[] = {1.0, 0.9};             // of the fastest shot
 constexpr double kRackJitter = 0.00006;                // metres, each way
 constexpr int kBreakCost = 6; // a break costs about as much as six plain shots
 constexpr unsigned kBreakSeed = 0x5eed;
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
+// A foul on the break hands over the table with the rack spread open.
+constexpr double kBreakFoul = -150;
 constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
 // A shot that stirs the black (or the nine) before its time risks the game
 // on a kiss the search cannot foresee: it pays for the risk.
@@ -88,7 +90,6 @@ SearchLevel SearchLevel::forLevel(int level) {
     l.robustTop = 12;
     l.breakSamples = 10;
     if (level >= 2) {
-        l.breakSamples = 12;
         l.maxCandidates = 150;
         l.robustTop = 10;
         l.aimErrorDeg = 0.25;
@@ -499,7 +500,7 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
     const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
                             ? kGameBallTouched
                             : 0.0;
-    if (v.foul || v.illegalFirst) return kFoul - risk;
+    if (v.foul || v.illegalFirst) return (m_rules.isBreak ? kBreakFoul : kFoul) - risk;
     if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group) - risk;
     return kSafety * (1.0 - nextShotValue(after, -v.group)) - risk;
 }
