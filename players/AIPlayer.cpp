@@ -174,13 +174,16 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     int onTable = 0;
     for (const eng::Ref<PoolBall>& r : m_balls) {
         PoolBall* b = r.get();
-        if (!b || b->pocketed || !b->gameObject()->activeInHierarchy()) continue;
+        // The cue ball keeps its pocketed mark when the referee puts it back
+        // on the table after a scratch: only the model knows it is in play.
+        if (!b || (b->pocketed && b != white) || !b->gameObject()->activeInHierarchy()) continue;
         eng::SphereCollider* col = b->gameObject()->getComponent<eng::SphereCollider>();
         int i = col ? physics->ballOf(*col) : -1;
         if (i < 0 || i >= world.ballCount()) continue;
         m_byModel[std::size_t(i)] = b;
         rules.numbers[std::size_t(i)] = b->ballIndex;
         if (b == white) {
+            if (!world.ball(i).onTable()) continue;
             rules.cue = i;
             rules.kinds[std::size_t(i)] = ShotRules::Kind::Cue;
             continue;
