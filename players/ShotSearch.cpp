@@ -34,6 +34,7 @@ constexpr double kBreakOffsets[] = {0.0};                 // of a ball radius
 constexpr double kBreakPowers[] = {1.0, 0.9};             // of the fastest shot
 constexpr double kRackJitter = 0.00006;                // metres, each way
 constexpr int kBreakCost = 6; // a break costs about as much as six plain shots
+constexpr int kBreakFinalists = 3;
 constexpr unsigned kBreakSeed = 0x5eed;
 
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
@@ -88,7 +89,8 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
 SearchLevel SearchLevel::forLevel(int level) {
     SearchLevel l;
     l.robustTop = 12;
-    l.breakSamples = 10;
+    l.breakSamples = 5;
+    l.breakFinalSamples = 12;
     if (level >= 2) {
         l.maxCandidates = 150;
         l.robustTop = 10;
@@ -243,16 +245,31 @@ double ShotSearch::breakSample(const ShotPlan& p, int sample) const {
 }
 
 void ShotSearch::stepBreak(int& budget) {
+    // Every candidate is played over a first round of samples; the best few
+    // go on to a longer second round, so the choice among them rests on
+    // many samples without every candidate paying for them.
     while (budget > 0 && m_stage == Stage::Break) {
+        const int round = m_breakFinals ? m_level.breakFinalSamples : m_level.breakSamples;
         if (m_next >= m_plans.size()) {
-            finish();
-            return;
+            if (m_breakFinals || int(m_plans.size()) <= 1) {
+                finish();
+                return;
+            }
+            std::stable_sort(m_plans.begin(), m_plans.end(),
+                             [](const ShotPlan& x, const ShotPlan& y) { return x.score > y.score; });
+            if (int(m_plans.size()) > kBreakFinalists) m_plans.resize(std::size_t(kBreakFinalists));
+            m_breakFinals = true;
+            m_next = 0;
+            continue;
         }
-        m_sampleSum += breakSample(m_plans[m_next], m_sample);
+        // The second round draws samples the first did not.
+        m_sampleSum += breakSample(m_plans[m_next], m_sample + (m_breakFinals ? m_level.breakSamples : 0));
         ++m_simulations;
         budget -= kBreakCost;
-        if (++m_sample == m_level.breakSamples) {
-            m_plans[m_next].score = m_sampleSum / m_level.breakSamples;
+        if (++m_sample == round) {
+            ShotPlan& p = m_plans[m_next];
+            p.score = m_breakFinals ? (p.score * m_level.breakSamples + m_sampleSum) / (m_level.breakSamples + round)
+                                    : m_sampleSum / round;
             ++m_next;
             m_sample = 0;
             m_sampleSum = 0;

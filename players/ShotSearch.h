@@ -27,7 +27,8 @@ struct SearchLevel {
     double powerError = 0.05;
     bool banks = false;
     bool spin = false;
-    int breakSamples = 8; ///< error and rack samples each break candidate is played over
+    int breakSamples = 5;       ///< error and rack samples each break candidate is played over
+    int breakFinalSamples = 12; ///< further samples for each of the best few
     /// The search of a level: 1 Club, 2 Pro.
     static SearchLevel forLevel(int level);
 };
@@ -120,6 +121,7 @@ class ShotSearch {
     double m_sampleSum = 0;
     int m_simulations = 0;
     bool m_breakInHand = false;
+    bool m_breakFinals = false; ///< the break's second round is under way
     ShotPlan m_best;
 };
 
