@@ -97,6 +97,7 @@ SearchLevel SearchLevel::forLevel(int level) {
         l.aimErrorDeg = 0.25;
         l.powerError = 0.02;
         l.banks = true;
+        l.finePosition = true;
         l.spin = true;
     }
     return l;
@@ -471,7 +472,7 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             glm::dvec3 toGhost = flat(ghost - c);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toPocket);
             if (cut > 75.0) continue;
-            double q = potChance(dCue, dObject, cut);
+            double q = potChance(dCue, dObject, cut) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
             if (q <= best) continue;
             auto blocked = [&](const glm::dvec3& from, const glm::dvec3& to, int ignore) {
                 glm::dvec3 d = flat(to - from);
@@ -486,6 +487,14 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
         }
     }
     return best;
+}
+
+double ShotSearch::leaveQuality(double dCue, double cutDeg) {
+    // Of two pots the player would make, the short and straight one leaves
+    // the cue ball under control: it needs less speed and its cue ball path
+    // is easy to read for the shot after.
+    const double c = cutDeg / 75.0;
+    return (1.0 - 0.3 * c * c) * (1.0 - 0.15 * std::min(1.0, dCue / 2.0));
 }
 
 double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {

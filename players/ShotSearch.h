@@ -27,6 +27,7 @@ struct SearchLevel {
     double powerError = 0.05;
     bool banks = false;
     bool spin = false;
+    bool finePosition = false; ///< prefers leaves with a short, straight next shot
     int breakSamples = 5;       ///< error and rack samples each break candidate is played over
     int breakFinalSamples = 12; ///< further samples for each of the best few
     /// The search of a level: 1 Club, 2 Pro.
@@ -92,6 +93,9 @@ class ShotSearch {
     /// The chance that this level pots a ball `dObject` from its pocket with
     /// the cue ball `dCue` from the ghost ball and a cut of `cutDeg`.
     double potChance(double dCue, double dObject, double cutDeg) const;
+    /// What a next shot from `dCue` away with a cut of `cutDeg` is worth beside a
+    /// straight one from close by, 0 to 1, whatever its pot chance.
+    static double leaveQuality(double dCue, double cutDeg);
     /// Score of one played plan (higher is better).
     double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 
