@@ -30,10 +30,10 @@ constexpr int kKickDirections = 72; // every 5 degrees
 // off its spot (the rack leaves a gap of a fifth of a millimetre).
 // Softer breaks spread the rack too little to keep the turn and foul more.
 constexpr double kBreakSpots[] = {-0.3, -0.1, 0.1, 0.3}; // metres across from the head spot
-constexpr double kBreakOffsets[] = {0.0};                 // of a ball radius
-constexpr double kBreakPowers[] = {1.0, 0.9};             // of the fastest shot
-constexpr double kRackJitter = 0.00006;                // metres, each way
-constexpr int kBreakCost = 6; // a break costs about as much as six plain shots
+constexpr double kBreakOffsets[] = {0.0};                // of a ball radius
+constexpr double kBreakPowers[] = {1.0, 0.9};            // of the fastest shot
+constexpr double kRackJitter = 0.00006;                  // metres, each way
+constexpr int kBreakCost = 6;                            // a break costs about as much as six plain shots
 constexpr int kBreakFinalists = 3;
 constexpr unsigned kBreakSeed = 0x5eed;
 
@@ -269,8 +269,9 @@ void ShotSearch::stepBreak(int& budget) {
         budget -= kBreakCost;
         if (++m_sample == round) {
             ShotPlan& p = m_plans[m_next];
-            p.score = m_breakFinals ? (p.score * m_level.breakSamples + m_sampleSum) / (m_level.breakSamples + round)
-                                    : m_sampleSum / round;
+            p.score = m_breakFinals
+                          ? (p.score * m_level.breakSamples + m_sampleSum) / (m_level.breakSamples + round)
+                          : m_sampleSum / round;
             ++m_next;
             m_sample = 0;
             m_sampleSum = 0;

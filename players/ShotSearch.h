@@ -27,7 +27,7 @@ struct SearchLevel {
     double powerError = 0.05;
     bool banks = false;
     bool spin = false;
-    bool finePosition = false; ///< prefers leaves with a short, straight next shot
+    bool finePosition = false;  ///< prefers leaves with a short, straight next shot
     int breakSamples = 5;       ///< error and rack samples each break candidate is played over
     int breakFinalSamples = 12; ///< further samples for each of the best few
     /// The search of a level: 1 Club, 2 Pro.
@@ -46,7 +46,7 @@ struct ShotPlan {
     bool potsTarget = false; ///< played as aimed, the target drops into its pocket
     bool placed = false;     ///< the cue ball is put on `spot` first (the break from hand)
     glm::dvec3 spot{0.0};
-    double score = -1e9;     ///< nominal score, then the mean over the error samples
+    double score = -1e9; ///< nominal score, then the mean over the error samples
 };
 
 /// Where the cue points for a plan played with a misjudged cut.

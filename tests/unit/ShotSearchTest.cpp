@@ -163,6 +163,76 @@ TEST_P(ShotSearchTest, TheSearchKeepsToItsCountPerFrameAndEndsInsideThePause) {
     EXPECT_EQ(a.speed, b.speed);
 }
 
+// The player misjudges the struck ball's line, not the cue's direction: the
+// ball leaves along its planned line turned by the drawn error, whatever the
+// distance, and a plan whose cue line meets no planned ball turns the cue.
+TEST_P(ShotSearchTest, TheAimErrorTurnsTheStruckBallsLineByTheDrawnAngle) {
+    bystander(true);
+    keepOnly({1});
+    place(wb, 0.1f, -0.9f);
+    place(ball(1), -0.05f, 0.1f);
+    frames(1);
+    auto& physics = dynamic_cast<eng::PoolPhysics&>(engine->physics().backend());
+    const eng::pool::World& world = physics.world();
+    const int cue = physics.ballOf(*wb->gameObject()->getComponent<eng::SphereCollider>());
+    const int one = physics.ballOf(*ball(1)->gameObject()->getComponent<eng::SphereCollider>());
+    const double R = world.table().ballRadius;
+    const glm::dvec3 from = world.ball(cue).position, at = world.ball(one).position;
+    // A cut to the left of the full hit: the ghost ball two radii from the
+    // ball's centre along the planned line.
+    const double planned = glm::radians(20.0);
+    const glm::dvec3 line(std::sin(planned), 0.0, std::cos(planned));
+    ShotPlan plan;
+    plan.target = one;
+    plan.direction = glm::normalize(at - line * (2 * R) - from);
+    plan.speed = 1.2;
+    auto heading = [](const glm::dvec3& d) { return glm::degrees(std::atan2(d.x, d.z)); };
+    for (double error : {0.0, 1.0, -2.5}) {
+        SCOPED_TRACE(error);
+        AimedShot a = ShotSearch::aim(world, cue, plan, error);
+        ASSERT_EQ(a.struck, one);
+        ShotPlan fired = plan;
+        fired.direction = a.direction;
+        eng::pool::World after;
+        ShotOutcome o = ShotSearch::simulate(world, cue, fired, &after);
+        ASSERT_EQ(o.firstContact, one);
+        glm::dvec3 moved = after.ball(one).position - at;
+        moved.y = 0;
+        ASSERT_GT(glm::length(moved), 0.2) << "the struck ball rolled off";
+        EXPECT_NEAR(heading(moved) - 20.0, error, 0.1);
+    }
+    // Aimed past every ball: the cue's direction itself is turned.
+    ShotPlan wide = plan;
+    wide.direction = glm::normalize(glm::dvec3(1.0, 0.0, 0.2));
+    AimedShot a = ShotSearch::aim(world, cue, wide, 3.0);
+    EXPECT_EQ(a.struck, -1);
+    EXPECT_NEAR(heading(a.direction) - heading(wide.direction), 3.0, 1e-6);
+}
+
+// The break is searched over the player's own errors: over a few seeds of
+// those errors the level's break keeps the game alive (no early black or
+// nine), nearly never fouls, and its cue ball starts on the head string.
+TEST_P(ShotSearchTest, TheSearchedBreakRarelyFoulsAndNeverLosesTheGame) {
+    int fouls = 0, breaks = 0;
+    for (bool nineBall : {false, true})
+        for (std::uint64_t seed : {3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(nineBall ? "9-ball" : "8-ball") + " seed " + std::to_string(seed));
+            eng::Settings::setInt("AILevel", GetParam());
+            eng::Random::seed(seed);
+            startMatch(nineBall, 0, 2);
+            ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("fire").empty(); }, 4.0f));
+            const glm::vec3 spot = wb->gameObject()->position();
+            EXPECT_NEAR(spot.z, -0.5f * TableGeometry::halfLength, 1e-3f) << "on the head string";
+            ASSERT_TRUE(awaitJudgement());
+            EXPECT_TRUE(recorder->starting("gameover").empty()) << "the break lost the game";
+            fouls += !recorder->starting("foul").empty();
+            ++breaks;
+            TearDown();
+            SetUp();
+        }
+    EXPECT_LE(fouls, 1) << "of " << breaks << " breaks";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShotSearchTest, ::testing::Values(1, 2),
                          [](const auto& info) { return std::string(info.param == 1 ? "Club" : "Pro"); });
 } // namespace
