@@ -122,26 +122,43 @@ glm::dvec3 ShotSearch::placeCueBall() {
     // Where the cue ball lies is legal: it stays there unless a spot promises a pot.
     glm::dvec3 best = m_world.ball(m_rules.cue).position;
     double bestValue = 0;
-    World probe = m_world;
+    std::vector<glm::dvec3> spots;
     for (int iz = 0; iz < nz; ++iz)
-        for (int ix = 0; ix < nx; ++ix) {
-            glm::dvec3 p(-t.halfWidth + margin + (2 * (t.halfWidth - margin)) * ix / (nx - 1), R,
-                         -t.halfLength + margin + (2 * (t.halfLength - margin)) * iz / (nz - 1));
-            bool free = true;
-            for (int i = 0; i < m_world.ballCount() && free; ++i)
-                if (i != m_rules.cue && m_world.ball(i).onTable() &&
-                    glm::length(flat(m_world.ball(i).position - p)) < 2 * R + 0.005)
-                    free = false;
-            for (const auto& pocket : t.pockets)
-                if (glm::length(flat(pocket.dropCentre - p)) < pocket.dropRadius + 2 * R) free = false;
-            if (!free) continue;
-            probe.placeBall(m_rules.cue, p);
-            double v = nextShotValue(probe, m_rules.group);
-            if (v > bestValue) {
-                bestValue = v;
-                best = p;
+        for (int ix = 0; ix < nx; ++ix)
+            spots.push_back({-t.halfWidth + margin + (2 * (t.halfWidth - margin)) * ix / (nx - 1), R,
+                             -t.halfLength + margin + (2 * (t.halfLength - margin)) * iz / (nz - 1)});
+    // And close behind each ball the shooter may play, on its side toward
+    // the middle of the table: the one short shot that reaches a ball the
+    // grid misses, such as one stuck in a pocket's jaws.
+    for (int b : m_rules.legalBalls(m_world, m_rules.group)) {
+        glm::dvec3 at = m_world.ball(b).position, in = flat(-at);
+        if (glm::length(in) < 1e-6) continue;
+        in = glm::normalize(in);
+        for (double gap : {0.06, 0.15})
+            for (double turn : {0.0, -30.0, 30.0}) {
+                glm::dvec3 p = at + turned(in, turn) * (2 * R + gap);
+                p.y = R;
+                if (std::abs(p.x) <= t.halfWidth - margin && std::abs(p.z) <= t.halfLength - margin)
+                    spots.push_back(p);
             }
+    }
+    World probe = m_world;
+    for (const glm::dvec3& p : spots) {
+        bool free = true;
+        for (int i = 0; i < m_world.ballCount() && free; ++i)
+            if (i != m_rules.cue && m_world.ball(i).onTable() &&
+                glm::length(flat(m_world.ball(i).position - p)) < 2 * R + 0.005)
+                free = false;
+        for (const auto& pocket : t.pockets)
+            if (glm::length(flat(pocket.dropCentre - p)) < pocket.dropRadius + 2 * R) free = false;
+        if (!free) continue;
+        probe.placeBall(m_rules.cue, p);
+        double v = nextShotValue(probe, m_rules.group);
+        if (v > bestValue) {
+            bestValue = v;
+            best = p;
         }
+    }
     m_world.placeBall(m_rules.cue, best);
     return best;
 }
@@ -279,12 +296,19 @@ void ShotSearch::stepBreak(int& budget) {
     }
 }
 
-bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
+bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
+                           bool cushionsBlock) const {
+    return clearOf(m_world, from, to, ignore, alsoIgnore, cushionsBlock);
+}
+
+bool ShotSearch::clearOf(const World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
+                         int alsoIgnore, bool cushionsBlock) {
     glm::dvec3 d = flat(to - from);
     double len = glm::length(d);
     if (len < 1e-9) return true;
-    for (const eng::pool::SweepHit& h : m_world.sweepAll(from, d / len, len - 1e-6, ignore))
-        if (h.ball >= 0 && h.ball != alsoIgnore) return false;
+    for (const eng::pool::SweepHit& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
+        if ((h.ball >= 0 && h.ball != alsoIgnore) || (cushionsBlock && h.ball < 0 && h.cushion >= 0))
+            return false;
     return true;
 }
 
@@ -301,7 +325,7 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         double dCue = glm::length(toGhost);
         double cut = cutDegrees(toGhost, toPocket);
         if (dCue < 1e-6 || cut > kLongestCut) continue;
-        if (!clearPath(cue, ghost, m_rules.cue, -1) ||
+        if (!clearPath(cue, ghost, m_rules.cue, -1, true) ||
             !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
             continue;
         ShotPlan plan;
@@ -342,7 +366,7 @@ void ShotSearch::addBanks(int ball) {
             glm::dvec3 toGhost = flat(ghost - cue);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toMirror);
             if (dCue < 1e-6 || cut > 60.0) continue;
-            if (!clearPath(cue, ghost, m_rules.cue, -1) || !clearPath(b, bounce, ball, -1)) continue;
+            if (!clearPath(cue, ghost, m_rules.cue, -1, true) || !clearPath(b, bounce, ball, -1)) continue;
             ShotPlan plan;
             plan.target = ball;
             plan.pocket = p;
@@ -358,7 +382,7 @@ void ShotSearch::addFullHits(int ball, const std::vector<double>& speeds) {
     glm::dvec3 d = flat(m_world.ball(ball).position - m_world.ball(m_rules.cue).position);
     double len = glm::length(d);
     if (len < 1e-9 ||
-        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball))
+        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball, true))
         return;
     for (double s : speeds) {
         ShotPlan plan;
@@ -475,15 +499,10 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             if (cut > 75.0) continue;
             double q = potChance(dCue, dObject, cut) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
             if (q <= best) continue;
-            auto blocked = [&](const glm::dvec3& from, const glm::dvec3& to, int ignore) {
-                glm::dvec3 d = flat(to - from);
-                double len = glm::length(d);
-                if (len < 1e-9) return false;
-                for (const auto& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
-                    if (h.ball >= 0 && h.ball != cue) return true;
-                return false;
-            };
-            if (blocked(c, ghost, cue) || blocked(pb, pocket.centre, b)) continue;
+            // The cue ball's way to the ghost ball must be clear of the
+            // cushions as well: a ball in a pocket's jaws hides behind them.
+            if (!clearOf(w, c, ghost, cue, -1, true) || !clearOf(w, pb, pocket.centre, b, cue, false))
+                continue;
             best = q;
         }
     }

@@ -109,7 +109,12 @@ class ShotSearch {
     void addBanks(int ball);
     void addFullHits(int ball, const std::vector<double>& speeds);
     void addPlan(ShotPlan p, const std::vector<double>& speeds);
-    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const;
+    /// Whether a ball sweeps from `from` to `to` meeting no ball but those
+    /// ignored (and, with `cushionsBlock`, no cushion).
+    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
+                   bool cushionsBlock = false) const;
+    static bool clearOf(const eng::pool::World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
+                        int alsoIgnore, bool cushionsBlock);
     ShotPlan perturbed(const ShotPlan& p, int sample) const;
     void finish();
 

@@ -104,6 +104,27 @@ TEST_P(ShotSearchTest, AfterAFoulTheCueBallGoesDownOnALegalSpot) {
     }
 }
 
+// A ball resting in a side pocket's jaws hides behind the cushion noses
+// from most of the table: with the ball in hand the player puts the cue
+// ball where it can reach it and strikes it first, rather than foul at it
+// again and again.
+TEST_P(ShotSearchTest, ABallInAPocketsJawsIsReachedFromHand) {
+    AIPlayer* ai = bystander(true);
+    keepOnly({1, 5});
+    place(ball(1), 0.652f, -0.016f);
+    place(ball(5), -0.3f, 0.9f);
+    place(wb, 0.25f, 0.75f);
+    frames(1);
+    ai->foul = true;
+    wb->foul = true;
+    const glm::vec3 before = ball(1)->gameObject()->position();
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_GT(ai->lastPlan().score, -60.0) << "the shot it plays meets ball 1 first as simulated";
+    ASSERT_TRUE(awaitJudgement());
+    EXPECT_TRUE(gone(ball(1)) || glm::length(ball(1)->gameObject()->position() - before) > 0.001f)
+        << "ball 1 was struck";
+}
+
 // The ball on lies straight behind another from the cue ball, every pot and
 // full hit blocked: the search still finds a kick that meets it first
 // rather than giving up the shot.
