@@ -92,7 +92,7 @@ SearchLevel SearchLevel::forLevel(int level) {
     l.breakSamples = 5;
     l.breakFinalSamples = 12;
     if (level >= 2) {
-        l.maxCandidates = 150;
+        l.maxCandidates = 225;
         l.robustTop = 10;
         l.aimErrorDeg = 0.25;
         l.powerError = 0.02;
@@ -172,7 +172,7 @@ void ShotSearch::generate() {
     }
     std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
     std::vector<double> speeds =
-        m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
+        m_level.spin ? std::vector<double>{1.0, 1.6, 2.4, 3.4, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
     for (int b : legal)
         addPots(b, speeds);
     if (m_level.banks)
