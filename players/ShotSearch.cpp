@@ -181,9 +181,8 @@ void ShotSearch::generate() {
     std::stable_sort(m_plans.begin(), m_plans.end(),
                      [](const ShotPlan& a, const ShotPlan& b) { return a.prior > b.prior; });
     if (int(m_plans.size()) > m_level.maxCandidates) m_plans.resize(std::size_t(m_level.maxCandidates));
-    // Safeties and the break are always in the running: full hits, soft to hard.
-    std::vector<double> hits = m_rules.isBreak ? std::vector<double>{m_fullSpeed, 0.8 * m_fullSpeed}
-                                               : std::vector<double>{0.9, 1.6, 3.0};
+    // Safeties are always in the running: full hits, soft to hard.
+    const std::vector<double> hits{0.9, 1.6, 3.0};
     for (int b : legal)
         addFullHits(b, hits);
     // Nothing in a straight line: kicks all round, off whatever cushion

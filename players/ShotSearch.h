@@ -1,12 +1,13 @@
 #pragma once
 // The searching computer player's choice of shot. Candidate shots (ghost-ball
 // aims at every ball the shooter may play into every pocket, banks off one
-// cushion, plain full hits for safety and the break, over a range of speeds
-// and tip offsets) are played on a copy of the table's pool model and scored
-// by what the referee would make of them and by what the cue ball leaves:
-// the shooter's next shot after a pot, the opponent's after a miss. The best
-// few are played again with the shooter's own aim and power errors, so a shot
-// that only drops when struck perfectly loses to a surer one.
+// cushion, plain full hits for safety, over a range of speeds and tip
+// offsets) are played on a copy of the table's pool model and scored by what
+// the referee would make of them and by what the cue ball leaves: the
+// shooter's next shot after a pot, the opponent's after a miss. The best few
+// are played again with the shooter's own aim and power errors, so a shot
+// that only drops when struck perfectly loses to a surer one. The break has
+// candidates of its own, each judged by its mean over many such samples.
 //
 // The work is cut into batches (step) so a player can spread it over the
 // frames of its thinking pause; the candidates and their order depend only on
@@ -21,10 +22,10 @@ namespace Baizen {
 
 /// How hard a level searches and how well it cues.
 struct SearchLevel {
-    int maxCandidates = 60; ///< candidates played at their nominal aim
-    int robustTop = 6;      ///< of those, how many are played again with errors
-    double aimErrorDeg = 1.0;
-    double powerError = 0.05;
+    int maxCandidates = 60;   ///< candidates played at their nominal aim
+    int robustTop = 6;        ///< of those, how many are played again with errors
+    double aimErrorDeg = 1.0; ///< how far the struck ball's line is misjudged (one standard deviation)
+    double powerError = 0.05; ///< of the speed, one standard deviation
     bool banks = false;
     bool spin = false;
     bool finePosition = false;  ///< prefers leaves with a short, straight next shot
