@@ -99,11 +99,7 @@ eng::Routine AIPlayer::fireBallIE() {
 }
 
 eng::Routine AIPlayer::findTarget() {
-    // The searching levels open a match with the plain break: a search of
-    // the rack's scatter only finds the shots that happened to break well
-    // in its few samples, and fouls far more often.
-    const bool opening = playerIndex == 0 && !m_firstShot;
-    if (level > 0 && !opening) {
+    if (level > 0) {
         // The searching levels think during the same pause: a batch of
         // simulated shots per frame, then whatever is left of the pause.
         const double began = eng::Time::time();
@@ -178,13 +174,16 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     int onTable = 0;
     for (const eng::Ref<PoolBall>& r : m_balls) {
         PoolBall* b = r.get();
-        if (!b || b->pocketed || !b->gameObject()->activeInHierarchy()) continue;
+        // The cue ball keeps its pocketed mark when the referee puts it back
+        // on the table after a scratch: only the model knows it is in play.
+        if (!b || (b->pocketed && b != white) || !b->gameObject()->activeInHierarchy()) continue;
         eng::SphereCollider* col = b->gameObject()->getComponent<eng::SphereCollider>();
         int i = col ? physics->ballOf(*col) : -1;
         if (i < 0 || i >= world.ballCount()) continue;
         m_byModel[std::size_t(i)] = b;
         rules.numbers[std::size_t(i)] = b->ballIndex;
         if (b == white) {
+            if (!world.ball(i).onTable()) continue;
             rules.cue = i;
             rules.kinds[std::size_t(i)] = ShotRules::Kind::Cue;
             continue;
@@ -209,7 +208,9 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     double fullSpeed = double(cue->power) / double(rb && rb->mass > 0 ? rb->mass : 1.0f);
     ShotSearch search(world, rules, SearchLevel::forLevel(level), fullSpeed);
     m_placed.reset();
-    if (ballInHand) m_placed = toWorld(search.placeCueBall(), positionOf(white).y);
+    // The break chooses its own spot on the head string with its shot.
+    search.breakFromHand(ballInHand);
+    if (ballInHand && !rules.isBreak) m_placed = toWorld(search.placeCueBall(), positionOf(white).y);
     return search;
 }
 
@@ -218,22 +219,27 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     PoolCue* cue = m_cue.get();
     m_plan = search.best();
     if (!white || !cue) return;
+    if (m_plan.placed) m_placed = toWorld(m_plan.spot, positionOf(white).y);
     if (m_placed) white->gameObject()->setPosition(*m_placed);
     const SearchLevel lv = SearchLevel::forLevel(level);
-    // The player's own mistakes: a seeded error in aim and in power.
-    double turn = glm::radians(gaussian() * lv.aimErrorDeg);
+    // The player's own mistakes: a misjudged line for the struck ball and
+    // a seeded error in power.
+    const double errorDeg = gaussian() * lv.aimErrorDeg;
     double speed = m_plan.speed * std::max(0.1, 1.0 + gaussian() * lv.powerError);
-    glm::dvec3 d = m_plan.direction;
-    glm::dvec3 aimed(d.x * std::cos(turn) + d.z * std::sin(turn), 0.0,
-                     -d.x * std::sin(turn) + d.z * std::cos(turn));
-    glm::vec3 dir = dirToWorld(aimed);
+    const int cueIndex = search.cueIndex();
+    const AimedShot aimed = ShotSearch::aim(search.world(), cueIndex, m_plan, errorDeg);
+    glm::vec3 dir = dirToWorld(aimed.direction);
     PoolBall* target = m_plan.target >= 0 ? m_byModel[std::size_t(m_plan.target)] : nullptr;
-    const auto& pockets = search.world().table().pockets;
     glm::vec3 whitePos = positionOf(white);
     m_targetBall = target;
-    m_targetPos = m_plan.pocket >= 0 && !m_plan.bank
-                      ? toWorld(pockets[std::size_t(m_plan.pocket)].centre, whitePos.y)
-                      : (target ? positionOf(target) + dir : whitePos + dir);
+    // The cue ball's assist sends the struck ball on along the line the
+    // player judged, misjudged or not, as the search played it.
+    if (aimed.struck >= 0 && target) {
+        const glm::dvec3 c = search.world().ball(aimed.struck).position;
+        m_targetPos = toWorld(c + aimed.line * ShotSearch::kGuideReach, whitePos.y);
+    } else {
+        m_targetPos = target ? positionOf(target) + dir : whitePos + dir;
+    }
     eng::Rigidbody* rb = white->rigidbody();
     float mass = rb && rb->mass > 0 ? rb->mass : 1.0f;
     m_power = float(std::min(100.0, 100.0 * speed * double(mass) / double(cue->power)));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 namespace Baizen {
@@ -19,13 +20,26 @@ constexpr double kStep = 1.0 / 120.0;  // the game's physics step
 constexpr int kStepsToContact = 600;   // five seconds for the cue ball to reach a ball
 constexpr double kMaxRoll = 60.0;      // seconds: every shot has stopped long before
 constexpr double kGuidedTurnDeg = 8.0; // the cue ball's target assist turns no further
-constexpr double kGuideReach = 2.0;    // the cue's aim point lies this far past the struck ball
 constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
 constexpr int kKickDirections = 72; // every 5 degrees
 
+// The break: where the cue ball may go on the head string, how far off the
+// apex ball's centre it is aimed, how hard, and how much a rack ball may sit
+// off its spot (the rack leaves a gap of a fifth of a millimetre).
+// Softer breaks spread the rack too little to keep the turn and foul more.
+constexpr double kBreakSpots[] = {-0.3, -0.1, 0.1, 0.3}; // metres across from the head spot
+constexpr double kBreakOffsets[] = {0.0};                // of a ball radius
+constexpr double kBreakPowers[] = {1.0, 0.9};            // of the fastest shot
+constexpr double kRackJitter = 0.00006;                  // metres, each way
+constexpr int kBreakCost = 6;                            // a break costs about as much as six plain shots
+constexpr int kBreakFinalists = 3;
+constexpr unsigned kBreakSeed = 0x5eed;
+
 constexpr double kWin = 1000, kLoss = -1000, kFoul = -60;
+// A foul on the break hands over the table with the rack spread open.
+constexpr double kBreakFoul = -150;
 constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
 // A shot that stirs the black (or the nine) before its time risks the game
 // on a kiss the search cannot foresee: it pays for the risk.
@@ -75,12 +89,15 @@ void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
 SearchLevel SearchLevel::forLevel(int level) {
     SearchLevel l;
     l.robustTop = 12;
+    l.breakSamples = 5;
+    l.breakFinalSamples = 12;
     if (level >= 2) {
-        l.maxCandidates = 150;
+        l.maxCandidates = 225;
         l.robustTop = 10;
         l.aimErrorDeg = 0.25;
         l.powerError = 0.02;
         l.banks = true;
+        l.finePosition = true;
         l.spin = true;
     }
     return l;
@@ -105,26 +122,43 @@ glm::dvec3 ShotSearch::placeCueBall() {
     // Where the cue ball lies is legal: it stays there unless a spot promises a pot.
     glm::dvec3 best = m_world.ball(m_rules.cue).position;
     double bestValue = 0;
-    World probe = m_world;
+    std::vector<glm::dvec3> spots;
     for (int iz = 0; iz < nz; ++iz)
-        for (int ix = 0; ix < nx; ++ix) {
-            glm::dvec3 p(-t.halfWidth + margin + (2 * (t.halfWidth - margin)) * ix / (nx - 1), R,
-                         -t.halfLength + margin + (2 * (t.halfLength - margin)) * iz / (nz - 1));
-            bool free = true;
-            for (int i = 0; i < m_world.ballCount() && free; ++i)
-                if (i != m_rules.cue && m_world.ball(i).onTable() &&
-                    glm::length(flat(m_world.ball(i).position - p)) < 2 * R + 0.005)
-                    free = false;
-            for (const auto& pocket : t.pockets)
-                if (glm::length(flat(pocket.dropCentre - p)) < pocket.dropRadius + 2 * R) free = false;
-            if (!free) continue;
-            probe.placeBall(m_rules.cue, p);
-            double v = nextShotValue(probe, m_rules.group);
-            if (v > bestValue) {
-                bestValue = v;
-                best = p;
+        for (int ix = 0; ix < nx; ++ix)
+            spots.push_back({-t.halfWidth + margin + (2 * (t.halfWidth - margin)) * ix / (nx - 1), R,
+                             -t.halfLength + margin + (2 * (t.halfLength - margin)) * iz / (nz - 1)});
+    // And close behind each ball the shooter may play, on its side toward
+    // the middle of the table: the one short shot that reaches a ball the
+    // grid misses, such as one stuck in a pocket's jaws.
+    for (int b : m_rules.legalBalls(m_world, m_rules.group)) {
+        glm::dvec3 at = m_world.ball(b).position, in = flat(-at);
+        if (glm::length(in) < 1e-6) continue;
+        in = glm::normalize(in);
+        for (double gap : {0.06, 0.15})
+            for (double turn : {0.0, -30.0, 30.0}) {
+                glm::dvec3 p = at + turned(in, turn) * (2 * R + gap);
+                p.y = R;
+                if (std::abs(p.x) <= t.halfWidth - margin && std::abs(p.z) <= t.halfLength - margin)
+                    spots.push_back(p);
             }
+    }
+    World probe = m_world;
+    for (const glm::dvec3& p : spots) {
+        bool free = true;
+        for (int i = 0; i < m_world.ballCount() && free; ++i)
+            if (i != m_rules.cue && m_world.ball(i).onTable() &&
+                glm::length(flat(m_world.ball(i).position - p)) < 2 * R + 0.005)
+                free = false;
+        for (const auto& pocket : t.pockets)
+            if (glm::length(flat(pocket.dropCentre - p)) < pocket.dropRadius + 2 * R) free = false;
+        if (!free) continue;
+        probe.placeBall(m_rules.cue, p);
+        double v = nextShotValue(probe, m_rules.group);
+        if (v > bestValue) {
+            bestValue = v;
+            best = p;
         }
+    }
     m_world.placeBall(m_rules.cue, best);
     return best;
 }
@@ -132,9 +166,13 @@ glm::dvec3 ShotSearch::placeCueBall() {
 // --- candidates ---
 
 void ShotSearch::generate() {
+    if (m_rules.isBreak) {
+        generateBreak();
+        return;
+    }
     std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
     std::vector<double> speeds =
-        m_level.spin ? std::vector<double>{1.3, 2.0, 3.0, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
+        m_level.spin ? std::vector<double>{1.0, 1.6, 2.4, 3.4, 4.5} : std::vector<double>{1.5, 2.5, 4.0};
     for (int b : legal)
         addPots(b, speeds);
     if (m_level.banks)
@@ -143,9 +181,8 @@ void ShotSearch::generate() {
     std::stable_sort(m_plans.begin(), m_plans.end(),
                      [](const ShotPlan& a, const ShotPlan& b) { return a.prior > b.prior; });
     if (int(m_plans.size()) > m_level.maxCandidates) m_plans.resize(std::size_t(m_level.maxCandidates));
-    // Safeties and the break are always in the running: full hits, soft to hard.
-    std::vector<double> hits = m_rules.isBreak ? std::vector<double>{m_fullSpeed, 0.8 * m_fullSpeed}
-                                               : std::vector<double>{0.9, 1.6, 3.0};
+    // Safeties are always in the running: full hits, soft to hard.
+    const std::vector<double> hits{0.9, 1.6, 3.0};
     for (int b : legal)
         addFullHits(b, hits);
     // Nothing in a straight line: kicks all round, off whatever cushion
@@ -161,12 +198,116 @@ void ShotSearch::generate() {
             }
 }
 
-bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
+void ShotSearch::generateBreak() {
+    // The rack is chaotic: a break is only as good as its mean over the
+    // shooter's own errors and tiny shifts of the rack, so a few candidates
+    // are each played many times rather than many candidates once.
+    const auto& t = m_world.table();
+    const glm::dvec3 here = m_world.ball(m_rules.cue).position;
+    std::vector<int> legal = m_rules.legalBalls(m_world, m_rules.group);
+    if (legal.empty()) return;
+    // The apex: the legal ball nearest the head spot.
+    const glm::dvec3 head(t.headSpot().x, here.y, t.headSpot().z);
+    int apex = legal.front();
+    for (int b : legal)
+        if (glm::length(flat(m_world.ball(b).position - head)) <
+            glm::length(flat(m_world.ball(apex).position - head)))
+            apex = b;
+    const glm::dvec3 a = m_world.ball(apex).position;
+    std::vector<glm::dvec3> spots;
+    if (m_breakInHand)
+        for (double x : kBreakSpots)
+            spots.push_back({head.x + x, here.y, head.z});
+    else
+        spots.push_back(here);
+    for (const glm::dvec3& spot : spots) {
+        glm::dvec3 d = flat(a - spot);
+        double len = glm::length(d);
+        if (len < 1e-9) continue;
+        const glm::dvec3 across(d.z / len, 0.0, -d.x / len);
+        for (double off : kBreakOffsets)
+            for (double power : kBreakPowers) {
+                ShotPlan plan;
+                plan.target = apex;
+                plan.placed = m_breakInHand;
+                plan.spot = spot;
+                plan.direction = glm::normalize(flat(a + across * (off * t.ballRadius) - spot));
+                plan.speed = power * m_fullSpeed;
+                m_plans.push_back(plan);
+            }
+    }
+}
+
+double ShotSearch::breakSample(const ShotPlan& p, int sample) const {
+    // Every candidate meets the same draws, so they differ by the shot alone.
+    std::mt19937 rng(kBreakSeed + unsigned(sample));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto normal = [&] {
+        double u = std::max(1e-12, unit(rng)), v = unit(rng);
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2 * kPi * v);
+    };
+    World w = m_world;
+    if (p.placed) w.placeBall(m_rules.cue, p.spot);
+    for (int i = 0; i < w.ballCount(); ++i)
+        if (i != m_rules.cue && w.ball(i).onTable()) {
+            glm::dvec3 at = w.ball(i).position;
+            at.x += (2 * unit(rng) - 1) * kRackJitter;
+            at.z += (2 * unit(rng) - 1) * kRackJitter;
+            w.placeBall(i, at);
+        }
+    ShotPlan q = p;
+    q.direction = aim(w, m_rules.cue, p, normal() * m_level.aimErrorDeg).direction;
+    q.speed = std::min(m_fullSpeed, p.speed * std::max(0.1, 1.0 + normal() * m_level.powerError));
+    return score(w, q);
+}
+
+void ShotSearch::stepBreak(int& budget) {
+    // Every candidate is played over a first round of samples; the best few
+    // go on to a longer second round, so the choice among them rests on
+    // many samples without every candidate paying for them.
+    while (budget > 0 && m_stage == Stage::Break) {
+        const int round = m_breakFinals ? m_level.breakFinalSamples : m_level.breakSamples;
+        if (m_next >= m_plans.size()) {
+            if (m_breakFinals || int(m_plans.size()) <= 1) {
+                finish();
+                return;
+            }
+            std::stable_sort(m_plans.begin(), m_plans.end(),
+                             [](const ShotPlan& x, const ShotPlan& y) { return x.score > y.score; });
+            if (int(m_plans.size()) > kBreakFinalists) m_plans.resize(std::size_t(kBreakFinalists));
+            m_breakFinals = true;
+            m_next = 0;
+            continue;
+        }
+        // The second round draws samples the first did not.
+        m_sampleSum += breakSample(m_plans[m_next], m_sample + (m_breakFinals ? m_level.breakSamples : 0));
+        ++m_simulations;
+        budget -= kBreakCost;
+        if (++m_sample == round) {
+            ShotPlan& p = m_plans[m_next];
+            p.score = m_breakFinals
+                          ? (p.score * m_level.breakSamples + m_sampleSum) / (m_level.breakSamples + round)
+                          : m_sampleSum / round;
+            ++m_next;
+            m_sample = 0;
+            m_sampleSum = 0;
+        }
+    }
+}
+
+bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
+                           bool cushionsBlock) const {
+    return clearOf(m_world, from, to, ignore, alsoIgnore, cushionsBlock);
+}
+
+bool ShotSearch::clearOf(const World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
+                         int alsoIgnore, bool cushionsBlock) {
     glm::dvec3 d = flat(to - from);
     double len = glm::length(d);
     if (len < 1e-9) return true;
-    for (const eng::pool::SweepHit& h : m_world.sweepAll(from, d / len, len - 1e-6, ignore))
-        if (h.ball >= 0 && h.ball != alsoIgnore) return false;
+    for (const eng::pool::SweepHit& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
+        if ((h.ball >= 0 && h.ball != alsoIgnore) || (cushionsBlock && h.ball < 0 && h.cushion >= 0))
+            return false;
     return true;
 }
 
@@ -183,7 +324,7 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         double dCue = glm::length(toGhost);
         double cut = cutDegrees(toGhost, toPocket);
         if (dCue < 1e-6 || cut > kLongestCut) continue;
-        if (!clearPath(cue, ghost, m_rules.cue, -1) ||
+        if (!clearPath(cue, ghost, m_rules.cue, -1, true) ||
             !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
             continue;
         ShotPlan plan;
@@ -224,7 +365,7 @@ void ShotSearch::addBanks(int ball) {
             glm::dvec3 toGhost = flat(ghost - cue);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toMirror);
             if (dCue < 1e-6 || cut > 60.0) continue;
-            if (!clearPath(cue, ghost, m_rules.cue, -1) || !clearPath(b, bounce, ball, -1)) continue;
+            if (!clearPath(cue, ghost, m_rules.cue, -1, true) || !clearPath(b, bounce, ball, -1)) continue;
             ShotPlan plan;
             plan.target = ball;
             plan.pocket = p;
@@ -240,7 +381,7 @@ void ShotSearch::addFullHits(int ball, const std::vector<double>& speeds) {
     glm::dvec3 d = flat(m_world.ball(ball).position - m_world.ball(m_rules.cue).position);
     double len = glm::length(d);
     if (len < 1e-9 ||
-        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball))
+        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball, true))
         return;
     for (double s : speeds) {
         ShotPlan plan;
@@ -263,6 +404,29 @@ void ShotSearch::addPlan(ShotPlan p, const std::vector<double>& speeds) {
 }
 
 // --- playing and scoring ---
+
+AimedShot ShotSearch::aim(const World& world, int cue, const ShotPlan& plan, double errorDeg) {
+    AimedShot a;
+    const glm::dvec3 from = world.ball(cue).position;
+    eng::pool::SweepHit hit = world.sweep(from, plan.direction, 10.0, cue);
+    if (!hit.hit || hit.ball < 0 || hit.ball != plan.target) {
+        a.direction = turned(plan.direction, errorDeg);
+        return a;
+    }
+    const glm::dvec3 c = world.ball(hit.ball).position;
+    glm::dvec3 along = flat(c - hit.centre);
+    const double reach = glm::length(along);
+    if (reach <= 0) {
+        a.direction = turned(plan.direction, errorDeg);
+        return a;
+    }
+    a.struck = hit.ball;
+    a.line = turned(along / reach, errorDeg);
+    glm::dvec3 toGhost = flat(c - a.line * reach - from);
+    double d = glm::length(toGhost);
+    a.direction = d > 1e-9 ? toGhost / d : plan.direction;
+    return a;
+}
 
 ShotOutcome ShotSearch::simulate(const World& world, int cue, const ShotPlan& plan, World* after) {
     World w = world;
@@ -332,33 +496,36 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             glm::dvec3 toGhost = flat(ghost - c);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toPocket);
             if (cut > 75.0) continue;
-            double q = potChance(dCue, dObject, cut);
+            double q = potChance(dCue, dObject, cut) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
             if (q <= best) continue;
-            auto blocked = [&](const glm::dvec3& from, const glm::dvec3& to, int ignore) {
-                glm::dvec3 d = flat(to - from);
-                double len = glm::length(d);
-                if (len < 1e-9) return false;
-                for (const auto& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
-                    if (h.ball >= 0 && h.ball != cue) return true;
-                return false;
-            };
-            if (blocked(c, ghost, cue) || blocked(pb, pocket.centre, b)) continue;
+            // The cue ball's way to the ghost ball must be clear of the
+            // cushions as well: a ball in a pocket's jaws hides behind them.
+            if (!clearOf(w, c, ghost, cue, -1, true) || !clearOf(w, pb, pocket.centre, b, cue, false))
+                continue;
             best = q;
         }
     }
     return best;
 }
 
+double ShotSearch::leaveQuality(double dCue, double cutDeg) {
+    // Of two pots the player would make, the short and straight one leaves
+    // the cue ball under control: it needs less speed and its cue ball path
+    // is easy to read for the shot after.
+    const double c = cutDeg / 75.0;
+    return (1.0 - 0.3 * c * c) * (1.0 - 0.15 * std::min(1.0, dCue / 2.0));
+}
+
 double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {
-    // An aim error e of the cue shifts the contact sideways by dCue e, which
-    // turns the object ball's line by that over the two radii between the
-    // centres (more for a thin cut); the pocket takes the ball within a few
-    // centimetres of its line, an angle that narrows with the distance.
+    // The player misjudges the object ball's line by its aim error, however
+    // far the cue ball stands and however thin the cut; the pocket takes the
+    // ball within a few centimetres of that line, an angle that narrows with
+    // the distance.
+    (void)dCue;
+    (void)cutDeg;
     constexpr double kPocketSlack = 0.025; // metres either side of the line
     constexpr double kFloorRad = 0.004;    // the rest: power, spin, the cloth
-    const double R = m_world.table().ballRadius;
-    const double cosCut = std::max(0.2, std::cos(cutDeg * kPi / 180.0));
-    const double spread = dCue * m_level.aimErrorDeg * kPi / 180.0 / (2 * R * cosCut);
+    const double spread = m_level.aimErrorDeg * kPi / 180.0;
     const double sigma = std::sqrt(spread * spread + kFloorRad * kFloorRad);
     const double accept = kPocketSlack / std::max(0.05, dObject);
     return std::erf(accept / (std::sqrt(2.0) * sigma));
@@ -373,11 +540,12 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
     ShotRules::Verdict v = m_rules.judge(o, before);
     if (v.wins) return kWin;
     if (v.loses) return kLoss;
-    const int gameBall = m_rules.gameBall(before);
+    // Every break stirs the game ball: only its drop counts there.
+    const int gameBall = m_rules.isBreak ? -1 : m_rules.gameBall(before);
     const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
                             ? kGameBallTouched
                             : 0.0;
-    if (v.foul || v.illegalFirst) return kFoul - risk;
+    if (v.foul || v.illegalFirst) return (m_rules.isBreak ? kBreakFoul : kFoul) - risk;
     if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group) - risk;
     return kSafety * (1.0 - nextShotValue(after, -v.group)) - risk;
 }
@@ -389,7 +557,7 @@ ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
     static constexpr double kAimSteps[] = {0.7, -0.7, 1.5, -1.5};
     ShotPlan q = p;
     if (sample < 4) {
-        q.direction = turned(p.direction, kAimSteps[sample] * m_level.aimErrorDeg);
+        q.direction = aim(m_world, m_rules.cue, p, kAimSteps[sample] * m_level.aimErrorDeg).direction;
         return q;
     }
     q.speed = sample == 4 ? std::min(m_fullSpeed, p.speed * (1 + m_level.powerError))
@@ -401,8 +569,9 @@ bool ShotSearch::step(int simulations) {
     constexpr int kSamples = 6;
     if (m_stage == Stage::Generate) {
         generate();
-        m_stage = m_plans.empty() ? Stage::Done : Stage::Nominal;
+        m_stage = m_plans.empty() ? Stage::Done : (m_rules.isBreak ? Stage::Break : Stage::Nominal);
     }
+    stepBreak(simulations);
     while (simulations > 0 && m_stage == Stage::Nominal) {
         if (m_next >= m_plans.size()) {
             // The best few by their nominal score, and the best two that pot
@@ -460,6 +629,8 @@ bool ShotSearch::step(int simulations) {
 void ShotSearch::finish() {
     for (const ShotPlan& p : m_plans)
         if (p.score > m_best.score) m_best = p;
+    // The shot is aimed from where the cue ball will stand.
+    if (m_best.placed) m_world.placeBall(m_rules.cue, m_best.spot);
     m_stage = Stage::Done;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The searching computer player's choice of shot. Candidate shots (ghost-ball
 // aims at every ball the shooter may play into every pocket, banks off one
-// cushion, plain full hits for safety and the break, over a range of speeds
-// and tip offsets) are played on a copy of the table's pool model and scored
-// by what the referee would make of them and by what the cue ball leaves:
-// the shooter's next shot after a pot, the opponent's after a miss. The best
-// few are played again with the shooter's own aim and power errors, so a shot
-// that only drops when struck perfectly loses to a surer one.
+// cushion, plain full hits for safety, over a range of speeds and tip
+// offsets) are played on a copy of the table's pool model and scored by what
+// the referee would make of them and by what the cue ball leaves: the
+// shooter's next shot after a pot, the opponent's after a miss. The best few
+// are played again with the shooter's own aim and power errors, so a shot
+// that only drops when struck perfectly loses to a surer one. The break has
+// candidates of its own, each judged by its mean over many such samples.
 //
 // The work is cut into batches (step) so a player can spread it over the
 // frames of its thinking pause; the candidates and their order depend only on
@@ -21,12 +22,15 @@ namespace Baizen {
 
 /// How hard a level searches and how well it cues.
 struct SearchLevel {
-    int maxCandidates = 60; ///< candidates played at their nominal aim
-    int robustTop = 6;      ///< of those, how many are played again with errors
-    double aimErrorDeg = 1.0;
-    double powerError = 0.05;
+    int maxCandidates = 60;   ///< candidates played at their nominal aim
+    int robustTop = 6;        ///< of those, how many are played again with errors
+    double aimErrorDeg = 1.0; ///< how far the struck ball's line is misjudged (one standard deviation)
+    double powerError = 0.05; ///< of the speed, one standard deviation
     bool banks = false;
     bool spin = false;
+    bool finePosition = false;  ///< prefers leaves with a short, straight next shot
+    int breakSamples = 5;       ///< error and rack samples each break candidate is played over
+    int breakFinalSamples = 12; ///< further samples for each of the best few
     /// The search of a level: 1 Club, 2 Pro.
     static SearchLevel forLevel(int level);
 };
@@ -41,7 +45,16 @@ struct ShotPlan {
     bool bank = false;
     double prior = 0;        ///< geometric promise, orders the candidates
     bool potsTarget = false; ///< played as aimed, the target drops into its pocket
-    double score = -1e9;     ///< nominal score, then the mean over the error samples
+    bool placed = false;     ///< the cue ball is put on `spot` first (the break from hand)
+    glm::dvec3 spot{0.0};
+    double score = -1e9; ///< nominal score, then the mean over the error samples
+};
+
+/// Where the cue points for a plan played with a misjudged cut.
+struct AimedShot {
+    glm::dvec3 direction{0, 0, 1}; ///< horizontal unit direction of the cue
+    int struck = -1;               ///< the planned ball the cue ball meets first, or -1
+    glm::dvec3 line{0, 0, 1};      ///< the struck ball's line of centres at contact
 };
 
 class ShotSearch {
@@ -50,6 +63,8 @@ class ShotSearch {
     ShotSearch(const eng::pool::World& world, const ShotRules& rules, const SearchLevel& level,
                double fullSpeed);
 
+    /// The break may put the cue ball anywhere on the head string first.
+    void breakFromHand(bool inHand) { m_breakInHand = inHand; }
     /// Ball in hand: puts the cue ball where the shooter's next shot looks best; returns the spot.
     glm::dvec3 placeCueBall();
     /// Runs up to `simulations` shot simulations; true once the choice is made.
@@ -60,28 +75,47 @@ class ShotSearch {
     /// Simulations run so far.
     int simulations() const { return m_simulations; }
     const eng::pool::World& world() const { return m_world; }
+    int cueIndex() const { return m_rules.cue; }
+    /// The assist's aim point lies this far past the struck ball, along its line.
+    static constexpr double kGuideReach = 2.0;
 
     /// Plays `plan` on a copy of `world` as the game fires it: the cue ball struck
     /// as the cue strikes it, the first ball it meets sent along the line of
     /// centres (the cue ball's target assist), until everything rests.
     static ShotOutcome simulate(const eng::pool::World& world, int cue, const ShotPlan& plan,
                                 eng::pool::World* after = nullptr);
+    /// A player aims the struck ball's line, and misjudges it: the cue direction
+    /// that sends the plan's first ball along its planned line turned by
+    /// `errorDeg` (the ghost ball moved round the ball's centre). A plan whose
+    /// cue line meets no planned ball first turns the cue's direction instead.
+    static AimedShot aim(const eng::pool::World& world, int cue, const ShotPlan& plan, double errorDeg);
     /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
     double nextShotValue(const eng::pool::World& w, int g) const;
     /// The chance that this level pots a ball `dObject` from its pocket with
     /// the cue ball `dCue` from the ghost ball and a cut of `cutDeg`.
     double potChance(double dCue, double dObject, double cutDeg) const;
+    /// What a next shot from `dCue` away with a cut of `cutDeg` is worth beside a
+    /// straight one from close by, 0 to 1, whatever its pot chance.
+    static double leaveQuality(double dCue, double cutDeg);
     /// Score of one played plan (higher is better).
     double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 
   private:
-    enum class Stage { Generate, Nominal, Robust, Done };
+    enum class Stage { Generate, Nominal, Robust, Break, Done };
     void generate();
+    void generateBreak();
+    void stepBreak(int& budget);
+    double breakSample(const ShotPlan& p, int sample) const;
     void addPots(int ball, std::vector<double> speeds);
     void addBanks(int ball);
     void addFullHits(int ball, const std::vector<double>& speeds);
     void addPlan(ShotPlan p, const std::vector<double>& speeds);
-    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const;
+    /// Whether a ball sweeps from `from` to `to` meeting no ball but those
+    /// ignored (and, with `cushionsBlock`, no cushion).
+    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
+                   bool cushionsBlock = false) const;
+    static bool clearOf(const eng::pool::World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
+                        int alsoIgnore, bool cushionsBlock);
     ShotPlan perturbed(const ShotPlan& p, int sample) const;
     void finish();
 
@@ -96,6 +130,8 @@ class ShotSearch {
     int m_sample = 0;
     double m_sampleSum = 0;
     int m_simulations = 0;
+    bool m_breakInHand = false;
+    bool m_breakFinals = false; ///< the break's second round is under way
     ShotPlan m_best;
 };
 

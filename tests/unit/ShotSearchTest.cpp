@@ -46,12 +46,12 @@ TEST_P(ShotSearchTest, ABlockedBallIsPassedOverForAClearOne) {
     keepOnly({1, 2, 9, 10});
     ai->onSetStripesOrSolids(5, false); // solids
     ASSERT_EQ(ai->greaterThen8(), -1);
-    // Ball 1 sits straight before a corner with a stripe on the cue ball's
-    // line to it; ball 2 lies clear before the other corner.
-    place(wb, 0.0f, 0.0f);
-    place(ball(1), 0.0f, 0.8f);
-    place(ball(9), 0.0f, 0.4f);
+    // Ball 1 lies between the two far corners with a stripe on the cue
+    // ball's line to it, close enough to cover the cue ball's path to either
+    // ghost ball; ball 2 lies clear before the near corner.
     lineUp(ball(2), "BottomLeft", 0.3f, 0.7f);
+    place(ball(1), 0.0f, 0.8f);
+    place(ball(9), -0.035f, 0.4f);
     place(ball(10), 0.5f, -0.2f);
     frames(1);
     ASSERT_TRUE(searchAndShoot(ai));
@@ -102,6 +102,27 @@ TEST_P(ShotSearchTest, AfterAFoulTheCueBallGoesDownOnALegalSpot) {
         TearDown();
         SetUp();
     }
+}
+
+// A ball resting in a side pocket's jaws hides behind the cushion noses
+// from most of the table: with the ball in hand the player puts the cue
+// ball where it can reach it and strikes it first, rather than foul at it
+// again and again.
+TEST_P(ShotSearchTest, ABallInAPocketsJawsIsReachedFromHand) {
+    AIPlayer* ai = bystander(true);
+    keepOnly({1, 5});
+    place(ball(1), 0.652f, -0.016f);
+    place(ball(5), -0.3f, 0.9f);
+    place(wb, 0.25f, 0.75f);
+    frames(1);
+    ai->foul = true;
+    wb->foul = true;
+    const glm::vec3 before = ball(1)->gameObject()->position();
+    ASSERT_TRUE(searchAndShoot(ai));
+    EXPECT_GT(ai->lastPlan().score, -60.0) << "the shot it plays meets ball 1 first as simulated";
+    ASSERT_TRUE(awaitJudgement());
+    EXPECT_TRUE(gone(ball(1)) || glm::length(ball(1)->gameObject()->position() - before) > 0.001f)
+        << "ball 1 was struck";
 }
 
 // The ball on lies straight behind another from the cue ball, every pot and
@@ -161,6 +182,76 @@ TEST_P(ShotSearchTest, TheSearchKeepsToItsCountPerFrameAndEndsInsideThePause) {
     EXPECT_EQ(a.target, b.target);
     EXPECT_EQ(a.direction, b.direction);
     EXPECT_EQ(a.speed, b.speed);
+}
+
+// The player misjudges the struck ball's line, not the cue's direction: the
+// ball leaves along its planned line turned by the drawn error, whatever the
+// distance, and a plan whose cue line meets no planned ball turns the cue.
+TEST_P(ShotSearchTest, TheAimErrorTurnsTheStruckBallsLineByTheDrawnAngle) {
+    bystander(true);
+    keepOnly({1});
+    place(wb, 0.1f, -0.9f);
+    place(ball(1), -0.05f, 0.1f);
+    frames(1);
+    auto& physics = dynamic_cast<eng::PoolPhysics&>(engine->physics().backend());
+    const eng::pool::World& world = physics.world();
+    const int cue = physics.ballOf(*wb->gameObject()->getComponent<eng::SphereCollider>());
+    const int one = physics.ballOf(*ball(1)->gameObject()->getComponent<eng::SphereCollider>());
+    const double R = world.table().ballRadius;
+    const glm::dvec3 from = world.ball(cue).position, at = world.ball(one).position;
+    // A cut to the left of the full hit: the ghost ball two radii from the
+    // ball's centre along the planned line.
+    const double planned = glm::radians(20.0);
+    const glm::dvec3 line(std::sin(planned), 0.0, std::cos(planned));
+    ShotPlan plan;
+    plan.target = one;
+    plan.direction = glm::normalize(at - line * (2 * R) - from);
+    plan.speed = 1.2;
+    auto heading = [](const glm::dvec3& d) { return glm::degrees(std::atan2(d.x, d.z)); };
+    for (double error : {0.0, 1.0, -2.5}) {
+        SCOPED_TRACE(error);
+        AimedShot a = ShotSearch::aim(world, cue, plan, error);
+        ASSERT_EQ(a.struck, one);
+        ShotPlan fired = plan;
+        fired.direction = a.direction;
+        eng::pool::World after;
+        ShotOutcome o = ShotSearch::simulate(world, cue, fired, &after);
+        ASSERT_EQ(o.firstContact, one);
+        glm::dvec3 moved = after.ball(one).position - at;
+        moved.y = 0;
+        ASSERT_GT(glm::length(moved), 0.2) << "the struck ball rolled off";
+        EXPECT_NEAR(heading(moved) - 20.0, error, 0.1);
+    }
+    // Aimed past every ball: the cue's direction itself is turned.
+    ShotPlan wide = plan;
+    wide.direction = glm::normalize(glm::dvec3(1.0, 0.0, 0.2));
+    AimedShot a = ShotSearch::aim(world, cue, wide, 3.0);
+    EXPECT_EQ(a.struck, -1);
+    EXPECT_NEAR(heading(a.direction) - heading(wide.direction), 3.0, 1e-6);
+}
+
+// The break is searched over the player's own errors: over a few seeds of
+// those errors the level's break keeps the game alive (no early black or
+// nine), nearly never fouls, and its cue ball starts on the head string.
+TEST_P(ShotSearchTest, TheSearchedBreakRarelyFoulsAndNeverLosesTheGame) {
+    int fouls = 0, breaks = 0;
+    for (bool nineBall : {false, true})
+        for (std::uint64_t seed : {3u, 4u, 5u}) {
+            SCOPED_TRACE(std::string(nineBall ? "9-ball" : "8-ball") + " seed " + std::to_string(seed));
+            eng::Settings::setInt("AILevel", GetParam());
+            eng::Random::seed(seed);
+            startMatch(nineBall, 0, 2);
+            ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("fire").empty(); }, 4.0f));
+            const glm::vec3 spot = wb->gameObject()->position();
+            EXPECT_NEAR(spot.z, -0.5f * TableGeometry::halfLength, 1e-3f) << "on the head string";
+            ASSERT_TRUE(awaitJudgement());
+            EXPECT_TRUE(recorder->starting("gameover").empty()) << "the break lost the game";
+            fouls += !recorder->starting("foul").empty();
+            ++breaks;
+            TearDown();
+            SetUp();
+        }
+    EXPECT_LE(fouls, 1) << "of " << breaks << " breaks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShotSearchTest, ::testing::Values(1, 2),
