@@ -256,7 +256,38 @@ void GlMeshPass::drawShadows(const RenderFrame& f, const GlMeshes& meshes) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows) {
+void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
+                            const GlRenderTarget& target) {
+    std::vector<const MeshDraw*> opaque;
+    for (const auto& m : f.meshes)
+        if (m.material.color.a >= 0.999f) opaque.push_back(&m);
+    // Looked up first, so a picture or mesh changed since the kept copy was
+    // made is uploaded now and shows in the count.
+    for (const MeshDraw* m : opaque) {
+        textures.get(m->material.texture);
+        meshes.get(*m);
+    }
+    const std::uint64_t uploads = textures.uploads() + meshes.uploads();
+    // A multisampled target cannot hand its depth over.
+    const bool cacheable = target.hasDepth() && target.samples() <= 1;
+    std::size_t done = cacheable ? cache_.usable(f, opaque, uploads) : 0;
+    if (done > 0) cache_.restore(target);
+    const std::size_t still = cacheable ? cache_.unchanged(f, opaque) : 0;
+    if (still > done) {
+        for (std::size_t i = done; i < still; ++i)
+            drawMesh(f, *opaque[i], meshes, textures);
+        cache_.keep(target, f, opaque, still, uploads);
+        done = still;
+    } else if (done == 0) {
+        cache_.release();
+    }
+    for (std::size_t i = done; i < opaque.size(); ++i)
+        drawMesh(f, *opaque[i], meshes, textures);
+    cache_.remember(f, opaque);
+}
+
+void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows,
+                      const GlRenderTarget& target) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -265,8 +296,7 @@ void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& te
     glActiveTexture(GL_TEXTURE0);
     ++frame_;
     current_ = -1;
-    for (const auto& m : f.meshes)
-        if (m.material.color.a >= 0.999f) drawMesh(f, m, meshes, textures);
+    drawOpaque(f, meshes, textures, target);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

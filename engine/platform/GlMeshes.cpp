@@ -9,6 +9,7 @@ int GlMeshes::sphereSlices(int quality) {
 
 void GlMeshes::build(int quality) {
     quality_ = quality;
+    ++uploads_;
     int slices = sphereSlices(quality);
     auto make = [](const MeshGeometry& g) {
         auto m = std::make_unique<GlMesh>();
@@ -30,6 +31,7 @@ const GlMesh* GlMeshes::get(const MeshDraw& d) {
     if (!e.mesh || e.source.lock() != src || e.version != src->version) {
         if (!e.mesh) e.mesh = std::make_unique<GlMesh>();
         e.mesh->upload(src->vertices, src->indices);
+        ++uploads_;
         e.source = src;
         e.version = src->version;
     }

@@ -6,6 +6,7 @@
 #include "engine/platform/GlMesh.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,8 @@ class GlMeshes {
     const GlMesh* get(const MeshDraw& d);
 
     static int sphereSlices(int quality);
+    /// Meshes uploaded so far: moves on whenever a registered mesh changes.
+    std::uint64_t uploads() const { return uploads_; }
 
   private:
     struct Entry {
@@ -33,6 +36,7 @@ class GlMeshes {
     int quality_ = -1;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
     std::unordered_map<std::string, Entry> named_;
+    std::uint64_t uploads_ = 0;
 };
 
 } // namespace eng

@@ -47,7 +47,7 @@ class GlRenderer {
 
     /// One offscreen target that holds GPU memory now.
     struct TargetInfo {
-        std::string name; ///< "picture", "scene" or "bloom"
+        std::string name; ///< "picture", "scene", "kept scene" or "bloom"
         int width = 0, height = 0;
         bool depth = false;
         int samples = 1;
@@ -66,7 +66,7 @@ class GlRenderer {
     };
     static Effects effectsFor(const RenderFrame& f, int quality);
     void prepareTargets(const RenderFrame& f, Effects e);
-    void drawScene(const RenderFrame& f);
+    void drawScene(const RenderFrame& f, const GlRenderTarget& target);
 
     bool gles_ = false;
     std::string error_;

@@ -10,6 +10,7 @@ void GlTextureCache::clear() {
     for (auto& [name, e] : entries_)
         glDeleteTextures(1, &e.id);
     entries_.clear();
+    ++uploads_;
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
 }
@@ -53,6 +54,7 @@ GLuint GlTextureCache::get(const std::string& name) {
     Entry& e = entries_[name];
     if (!e.id) glGenTextures(1, &e.id);
     upload(e.id, *img);
+    ++uploads_;
     e.image = img;
     e.version = img->version;
     if (img->dropPixelsOnUpload) std::vector<unsigned char>().swap(img->rgba);

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +23,8 @@ class GlTextureCache {
     GLuint get(const std::string& name);
     GLuint white();
     void clear();
+    /// Pictures uploaded so far: moves on whenever a texture's pixels change.
+    std::uint64_t uploads() const { return uploads_; }
 
   private:
     struct Entry {
@@ -33,6 +36,7 @@ class GlTextureCache {
 
     std::unordered_map<std::string, Entry> entries_;
     GLuint white_ = 0;
+    std::uint64_t uploads_ = 0;
 };
 
 } // namespace eng

@@ -338,6 +338,110 @@ TEST_F(OffscreenGl, TexturesReuploadWhenPicturesChange) {
     eng::Textures::clear();
 }
 
+// While only the balls move, the table's picture is drawn once and copied
+// back: every such frame must be the very picture a fresh draw gives, and
+// anything the copy was drawn with that changes must show at once.
+class KeptSceneTest : public OffscreenGl {
+  protected:
+    /// The frame as a renderer that never saw an earlier one draws it.
+    std::vector<unsigned char> freshPixels(RenderFrame f) {
+        eng::GlRenderer fresh;
+        EXPECT_TRUE(fresh.init()) << fresh.error();
+        f.width = window.drawableWidth();
+        f.height = window.drawableHeight();
+        fresh.draw(f);
+        std::vector<unsigned char> out;
+        int fw = 0, fh = 0;
+        EXPECT_TRUE(fresh.readPixels(out, fw, fh));
+        return out;
+    }
+    bool keepsScene() const {
+        for (const auto& t : renderer.targets())
+            if (t.name == "kept scene") return true;
+        return false;
+    }
+    /// Draws the frame, then again with its last ball rolled on, so the
+    /// meshes before that ball are kept.
+    void settle(RenderFrame& f) {
+        render(f);
+        rollLastBall(f, 0.02f);
+        render(f);
+        ASSERT_TRUE(keepsScene()) << "the meshes that stayed the same are kept";
+    }
+    static void rollLastBall(RenderFrame& f, float dx) {
+        f.meshes.back().model = glm::translate(glm::mat4(1), {dx, 0, 0}) * f.meshes.back().model;
+    }
+};
+
+TEST_F(KeptSceneTest, RollingBallsOverAKeptTableDrawTheFreshPicture) {
+    for (int quality : {0, 1, 2}) {
+        RenderFrame f = tableScene(kWidth, kHeight, quality);
+        settle(f);
+        for (int step = 1; step <= 3; ++step) {
+            rollLastBall(f, 0.02f);
+            render(f);
+            EXPECT_TRUE(keepsScene()) << "quality " << quality;
+            EXPECT_TRUE(pixels == freshPixels(f)) << "quality " << quality << ", step " << step;
+        }
+    }
+}
+
+TEST_F(KeptSceneTest, AnyChangeToTheKeptMeshesOrTheViewShowsAtOnce) {
+    auto cloth = std::make_shared<eng::Image>();
+    cloth->width = cloth->height = 2;
+    cloth->rgba.assign(16, 255);
+    eng::Textures::put("test_cloth", cloth);
+    struct Case {
+        const char* name;
+        void (*change)(RenderFrame&, eng::Image&);
+    };
+    const Case cases[] = {
+        {"the felt's colour",
+         [](RenderFrame& f, eng::Image&) {
+             f.meshes[0].material.color = {0.5f, 0.1f, 0.1f, 1};
+         }},
+        {"a resting ball moved", [](RenderFrame& f, eng::Image&) { f.meshes[1].model[3].x += 0.05f; }},
+        {"the camera",
+         [](RenderFrame& f, eng::Image&) {
+             f.cameraPosition.z += 0.1f;
+             f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+         }},
+        {"the fog", [](RenderFrame& f, eng::Image&) { f.fog = !f.fog; }},
+        {"the felt's picture",
+         [](RenderFrame&, eng::Image& img) {
+             img.rgba[0] = 0;
+             ++img.version;
+         }},
+    };
+    for (const Case& c : cases) {
+        RenderFrame f = tableScene(kWidth, kHeight, 1);
+        f.meshes[0].material.texture = "test_cloth";
+        f.fogDensity = 0.6f;
+        cloth->rgba.assign(16, 255);
+        ++cloth->version;
+        settle(f);
+        const std::vector<unsigned char> before = pixels;
+        c.change(f, *cloth);
+        rollLastBall(f, 0.02f);
+        render(f);
+        EXPECT_TRUE(pixels != before) << c.name;
+        EXPECT_TRUE(pixels == freshPixels(f)) << c.name;
+    }
+    eng::Textures::clear();
+}
+
+TEST_F(KeptSceneTest, AViewThatMovesEveryFrameKeepsNothing) {
+    RenderFrame f = tableScene(kWidth, kHeight, 1);
+    settle(f);
+    for (int step = 0; step < 2; ++step) {
+        f.cameraPosition.x += 0.05f;
+        f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+        render(f);
+    }
+    EXPECT_FALSE(keepsScene()) << "the copy's memory goes while the camera moves";
+    EXPECT_TRUE(pixels == freshPixels(f));
+}
+
 TEST_F(OffscreenGl, TexturesRepeatAcrossAMeshByItsUvScale) {
     // A picture red in its top half and blue in its bottom half, on a quad
     // facing the camera, repeated three times top to bottom.
