@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace eng {
@@ -198,6 +199,15 @@ GlMeshPass::ShadowSpot GlMeshPass::shadowSpot(const glm::mat4& model, const glm:
             radius * 1.7f};
 }
 
+float GlMeshPass::pixelRadius(const RenderFrame& f, const glm::mat4& model) {
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+    // Its distance along the view, as the projection divides by it.
+    const float depth = -(f.view * model[3]).z;
+    if (depth <= radius) return std::numeric_limits<float>::infinity();
+    return radius * f.projection[1][1] / depth * 0.5f * float(f.height);
+}
+
 void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     s.use();
     s.set("uViewProj", f.projection * f.view);
@@ -219,6 +229,7 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
                           GlTextureCache& textures) {
     const GlMesh* mesh = meshes.get(m);
     if (!mesh) return;
+    if (m.mesh.empty() && m.shape == MeshShape::Sphere) mesh = &meshes.sphere(pixelRadius(f, m.model));
     GlShader* s = useVariant(variantOf(m.material, f.lamp, f.fog), f);
     if (!s) return;
     glBindTexture(GL_TEXTURE_2D, textures.get(m.material.texture));

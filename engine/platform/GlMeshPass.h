@@ -37,6 +37,9 @@ class GlMeshPass {
     /// The direction a caster's shadow falls: away from the lamp when there
     /// is one, else along the frame's light.
     static glm::vec3 shadowLight(const RenderFrame& f, const glm::mat4& model);
+    /// How many pixels the radius of a unit-shape sphere under `model`
+    /// spans on screen; infinity when the camera is at or inside it.
+    static float pixelRadius(const RenderFrame& f, const glm::mat4& model);
 
     /// The lit shader's variants: each draw runs one built with only the
     /// lighting its material and the frame need (flags below, or-ed).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -528,6 +529,46 @@ TEST_F(OffscreenGl, BallTextureFacesTheCameraOnPlusZ) {
     EXPECT_TRUE(isBlue(px(w / 2 - 60, h / 2)));
     EXPECT_TRUE(isRed(px(w / 2 + 60, h / 2)));
     eng::Textures::clear();
+}
+
+// Balls get as many triangles as their size on screen needs: the outline
+// never strays a quarter pixel from the circle, and no quality gets more
+// than it had before.
+TEST(SphereDetail, FollowsTheSizeOnScreenUpToTheQualitysMost) {
+    for (int quality : {0, 1, 2}) {
+        const int most = eng::GlMeshes::sphereSlices(quality);
+        int previous = 0;
+        for (float r : {0.0f, 0.1f, 2.0f, 6.0f, 10.0f, 15.0f, 25.0f, 40.0f, 80.0f, 200.0f, 1e6f,
+                        std::numeric_limits<float>::infinity()}) {
+            const int n = eng::GlMeshes::sphereSlicesFor(r, quality);
+            const std::string label = "quality " + std::to_string(quality) + ", radius " + std::to_string(r);
+            EXPECT_LE(n, most) << label;
+            EXPECT_GE(n, previous) << label << ": a bigger ball never gets fewer triangles";
+            if (n < most && std::isfinite(r)) {
+                EXPECT_LE(r * (1.0f - std::cos(3.14159265f / float(n))), 0.25f) << label;
+            }
+            previous = n;
+        }
+        EXPECT_EQ(eng::GlMeshes::sphereSlicesFor(std::numeric_limits<float>::infinity(), quality), most);
+    }
+    EXPECT_LT(eng::GlMeshes::sphereSlicesFor(10.0f, 2), eng::GlMeshes::sphereSlices(2) / 2)
+        << "a ball ten pixels across the overview needs far fewer than the close-up's";
+}
+
+TEST(SphereDetail, ScreenRadiusOfABallFollowsItsDistance) {
+    RenderFrame f = camera(16.0f / 9.0f);
+    f.height = 720;
+    f.cameraPosition = {0, 0, 2};
+    f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    f.projection = glm::perspective(glm::radians(45.0f), 16.0f / 9.0f, 0.05f, 20.0f);
+    auto at = [](float z, float diameter) {
+        return glm::scale(glm::translate(glm::mat4(1), {0.3f, 0, z}), glm::vec3(diameter));
+    };
+    // 0.1 m across at 2 m under a 45 degree view 720 pixels high.
+    const float expected = 0.05f / (2.0f * std::tan(glm::radians(22.5f))) * 360.0f;
+    EXPECT_NEAR(eng::GlMeshPass::pixelRadius(f, at(0, 0.1f)), expected, 0.01f);
+    EXPECT_NEAR(eng::GlMeshPass::pixelRadius(f, at(1, 0.1f)), 2 * expected, 0.02f);
+    EXPECT_TRUE(std::isinf(eng::GlMeshPass::pixelRadius(f, at(1.98f, 0.1f)))) << "the camera inside the ball";
 }
 
 TEST(LineRibbon, FacesTheCameraWithBlendedWidthAndColour) {
