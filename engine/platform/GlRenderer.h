@@ -4,7 +4,7 @@
 // Each frame goes into an offscreen picture, which keeps it readable after the
 // window has swapped. Every quality draws contact shadows; 0 is coarse with no
 // bloom; 1 adds finer spheres and a quarter-size bloom; 2 adds smooth spheres,
-// smoothed edges and a half-size, twice-blurred bloom. (Whether bloom is on at
+// smoothed edges, a half-size, twice-blurred bloom and trilinear filtering. (Whether bloom is on at
 // all is the frame's choice.) Bloom and edge smoothing read the scene from a
 // target of its own; that target, its depth buffer and the bloom's chain
 // exist only while a frame needs them, and are freed by the first frame that

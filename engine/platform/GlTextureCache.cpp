@@ -26,14 +26,25 @@ GLuint GlTextureCache::white() {
     return white_;
 }
 
-void GlTextureCache::upload(GLuint id, const Image& img) {
+void GlTextureCache::setBlendMipmaps(bool blend) {
+    if (blend == blendMipmaps_) return;
+    blendMipmaps_ = blend;
+    for (auto& [name, e] : entries_) {
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter());
+    }
+    // The pictures drawn with the old filter are out of date.
+    ++uploads_;
+}
+
+void GlTextureCache::upload(GLuint id, const Image& img) const {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Image rows run from the top, so texture coordinate t=0 is the top row.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, img.tilesVertically ? GL_REPEAT : GL_CLAMP_TO_EDGE);
