@@ -612,6 +612,29 @@ class GlesRendererTest : public OffscreenGl {
     }
 };
 
+// Depth is handed over between targets only where both hold the same
+// format; the phone path must keep the table as the desktop one does.
+TEST_F(GlesRendererTest, KeptTableMatchesAFreshDraw) {
+    RenderFrame f = tableScene(kWidth, kHeight, 1);
+    for (int step = 0; step < 3; ++step) {
+        f.meshes.back().model = glm::translate(glm::mat4(1), {0.02f, 0, 0}) * f.meshes.back().model;
+        render(f);
+    }
+    bool kept = false;
+    for (const auto& t : renderer.targets())
+        kept = kept || t.name == "kept scene";
+    EXPECT_TRUE(kept);
+    eng::GlRenderer fresh;
+    ASSERT_TRUE(fresh.init()) << fresh.error();
+    f.width = w;
+    f.height = h;
+    fresh.draw(f);
+    std::vector<unsigned char> out;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(fresh.readPixels(out, fw, fh));
+    EXPECT_TRUE(out == pixels);
+}
+
 TEST_F(GlesRendererTest, DrawsTheTableSceneAtEveryQuality) {
     EXPECT_TRUE(renderer.isGles());
     for (int q : {0, 2}) {
