@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace eng {
@@ -198,6 +199,15 @@ GlMeshPass::ShadowSpot GlMeshPass::shadowSpot(const glm::mat4& model, const glm:
             radius * 1.7f};
 }
 
+float GlMeshPass::pixelRadius(const RenderFrame& f, const glm::mat4& model) {
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+    // Its distance along the view, as the projection divides by it.
+    const float depth = -(f.view * model[3]).z;
+    if (depth <= radius) return std::numeric_limits<float>::infinity();
+    return radius * f.projection[1][1] / depth * 0.5f * float(f.height);
+}
+
 void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     s.use();
     s.set("uViewProj", f.projection * f.view);
@@ -219,6 +229,7 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
                           GlTextureCache& textures) {
     const GlMesh* mesh = meshes.get(m);
     if (!mesh) return;
+    if (m.mesh.empty() && m.shape == MeshShape::Sphere) mesh = &meshes.sphere(pixelRadius(f, m.model));
     GlShader* s = useVariant(variantOf(m.material, f.lamp, f.fog), f);
     if (!s) return;
     glBindTexture(GL_TEXTURE_2D, textures.get(m.material.texture));
@@ -256,7 +267,38 @@ void GlMeshPass::drawShadows(const RenderFrame& f, const GlMeshes& meshes) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows) {
+void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
+                            const GlRenderTarget& target) {
+    std::vector<const MeshDraw*> opaque;
+    for (const auto& m : f.meshes)
+        if (m.material.color.a >= 0.999f) opaque.push_back(&m);
+    // Looked up first, so a picture or mesh changed since the kept copy was
+    // made is uploaded now and shows in the count.
+    for (const MeshDraw* m : opaque) {
+        textures.get(m->material.texture);
+        meshes.get(*m);
+    }
+    const std::uint64_t uploads = textures.uploads() + meshes.uploads();
+    // A multisampled target cannot hand its depth over.
+    const bool cacheable = target.hasDepth() && target.samples() <= 1;
+    std::size_t done = cacheable ? cache_.usable(f, opaque, uploads) : 0;
+    if (done > 0) cache_.restore(target);
+    const std::size_t still = cacheable ? cache_.unchanged(f, opaque) : 0;
+    if (still > done) {
+        for (std::size_t i = done; i < still; ++i)
+            drawMesh(f, *opaque[i], meshes, textures);
+        cache_.keep(target, f, opaque, still, uploads);
+        done = still;
+    } else if (done == 0) {
+        cache_.release();
+    }
+    for (std::size_t i = done; i < opaque.size(); ++i)
+        drawMesh(f, *opaque[i], meshes, textures);
+    cache_.remember(f, opaque);
+}
+
+void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows,
+                      const GlRenderTarget& target) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -265,8 +307,7 @@ void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& te
     glActiveTexture(GL_TEXTURE0);
     ++frame_;
     current_ = -1;
-    for (const auto& m : f.meshes)
-        if (m.material.color.a >= 0.999f) drawMesh(f, m, meshes, textures);
+    drawOpaque(f, meshes, textures, target);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

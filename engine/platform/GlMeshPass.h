@@ -2,9 +2,13 @@
 // The lit 3D meshes of a frame: opaque ones, then the soft contact shadows of
 // shadow casters on the bed below them, then see-through ones far to near.
 // Light comes from the frame's directional light, a hemisphere of ambient
-// light and, when the frame has one, the lamp over the table.
+// light and, when the frame has one, the lamp over the table. The opaque
+// meshes that stay the same from frame to frame are drawn once and copied
+// back after that (see GlSceneCache).
 #include "engine/RenderFrame.h"
 #include "engine/platform/GlMeshes.h"
+#include "engine/platform/GlRenderTarget.h"
+#include "engine/platform/GlSceneCache.h"
 #include "engine/platform/GlShader.h"
 #include "engine/platform/GlTextureCache.h"
 
@@ -17,7 +21,12 @@ namespace eng {
 class GlMeshPass {
   public:
     bool init(bool gles);
-    void draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows);
+    /// Draws into `target`, which is bound and has just been cleared.
+    void draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows,
+              const GlRenderTarget& target);
+    /// Frees the kept picture of the unchanging meshes.
+    void releaseCache() { cache_.release(); }
+    const GlSceneCache& cache() const { return cache_; }
 
     /// Where a caster's shadow lies: centre on the bed plane and radius.
     struct ShadowSpot {
@@ -28,6 +37,9 @@ class GlMeshPass {
     /// The direction a caster's shadow falls: away from the lamp when there
     /// is one, else along the frame's light.
     static glm::vec3 shadowLight(const RenderFrame& f, const glm::mat4& model);
+    /// How many pixels the radius of a unit-shape sphere under `model`
+    /// spans on screen; infinity when the camera is at or inside it.
+    static float pixelRadius(const RenderFrame& f, const glm::mat4& model);
 
     /// The lit shader's variants: each draw runs one built with only the
     /// lighting its material and the frame need (flags below, or-ed).
@@ -50,12 +62,15 @@ class GlMeshPass {
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
     void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);
+    void drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
+                    const GlRenderTarget& target);
     std::vector<const MeshDraw*> transparentFarToNear(const RenderFrame& f) const;
 
     bool gles_ = false;
     std::array<Program, kVariants> lit_;
     GlShader shadow_;
     int frame_ = 0, current_ = -1;
+    GlSceneCache cache_;
 };
 
 } // namespace eng

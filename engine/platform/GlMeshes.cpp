@@ -1,5 +1,8 @@
 #include "engine/platform/GlMeshes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 int GlMeshes::sphereSlices(int quality) {
@@ -7,8 +10,34 @@ int GlMeshes::sphereSlices(int quality) {
     return slices[quality < 0 ? 0 : (quality > 2 ? 2 : quality)];
 }
 
+int GlMeshes::sphereSlicesFor(float pixelRadius, int quality) {
+    const int most = sphereSlices(quality);
+    // An n-gon of radius r misses the circle by r (1 - cos(pi / n)) at most.
+    constexpr float kPi = 3.14159265f, kStray = 0.25f;
+    if (!(pixelRadius > kStray)) return std::min(8, most);
+    const float needed = kPi / std::acos(1.0f - kStray / pixelRadius);
+    // Up close (or with the camera inside it, an infinite radius) the
+    // acos reaches 0.
+    if (!(needed < float(most))) return most;
+    // Steps of four keep the number of meshes made small.
+    const int slices = std::max(8, (int(std::ceil(needed)) + 3) / 4 * 4);
+    return std::min(slices, most);
+}
+
+const GlMesh& GlMeshes::sphere(float pixelRadius) {
+    const int slices = sphereSlicesFor(pixelRadius, quality_);
+    if (slices == sphereSlices(quality_)) return get(MeshShape::Sphere);
+    auto& m = spheres_[slices];
+    if (!m) {
+        m = std::make_unique<GlMesh>();
+        m->upload(MeshGeometry::sphere(slices, slices / 2));
+    }
+    return *m;
+}
+
 void GlMeshes::build(int quality) {
     quality_ = quality;
+    ++uploads_;
     int slices = sphereSlices(quality);
     auto make = [](const MeshGeometry& g) {
         auto m = std::make_unique<GlMesh>();
@@ -30,6 +59,7 @@ const GlMesh* GlMeshes::get(const MeshDraw& d) {
     if (!e.mesh || e.source.lock() != src || e.version != src->version) {
         if (!e.mesh) e.mesh = std::make_unique<GlMesh>();
         e.mesh->upload(src->vertices, src->indices);
+        ++uploads_;
         e.source = src;
         e.version = src->version;
     }

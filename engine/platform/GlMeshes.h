@@ -6,6 +6,7 @@
 #include "engine/platform/GlMesh.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,15 @@ class GlMeshes {
     const GlMesh* get(const MeshDraw& d);
 
     static int sphereSlices(int quality);
+    /// A sphere fine enough that its outline strays less than a quarter of a
+    /// pixel from a circle of `pixelRadius` pixels, up to the quality's
+    /// tessellation: a ball far off or small on screen needs far fewer
+    /// triangles than one up close.
+    const GlMesh& sphere(float pixelRadius);
+    /// The slices sphere(pixelRadius) uses at `quality`.
+    static int sphereSlicesFor(float pixelRadius, int quality);
+    /// Meshes uploaded so far: moves on whenever a registered mesh changes.
+    std::uint64_t uploads() const { return uploads_; }
 
   private:
     struct Entry {
@@ -32,7 +42,9 @@ class GlMeshes {
     };
     int quality_ = -1;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
+    std::unordered_map<int, std::unique_ptr<GlMesh>> spheres_; // by slices, made on first use
     std::unordered_map<std::string, Entry> named_;
+    std::uint64_t uploads_ = 0;
 };
 
 } // namespace eng

@@ -67,6 +67,7 @@ std::vector<GlRenderer::TargetInfo> GlRenderer::targets() const {
     };
     add("picture", final_);
     add("scene", scene_);
+    add("kept scene", meshPass_.cache().picture());
     for (const GlRenderTarget* t : bloom_.chain())
         add("bloom", *t);
     return out;
@@ -79,12 +80,12 @@ std::size_t GlRenderer::targetBytes() const {
     return total;
 }
 
-void GlRenderer::drawScene(const RenderFrame& f) {
+void GlRenderer::drawScene(const RenderFrame& f, const GlRenderTarget& target) {
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Contact shadows at every quality: without them balls seem to float.
-    meshPass_.draw(f, meshes_, textures_, true);
+    meshPass_.draw(f, meshes_, textures_, true, target);
     lines_.draw(f);
 }
 
@@ -93,10 +94,14 @@ void GlRenderer::draw(const RenderFrame& f) {
     const int quality = std::clamp(f.quality, 0, 2);
     const Effects effects = buildFor(effectsFor(f, quality));
     if (meshes_.quality() != quality) meshes_.build(quality);
+    // Blending mipmap levels is a high quality touch: below it the nearer
+    // level alone looks all but the same at a sixth less of the frame's cost.
+    textures_.setBlendMipmaps(quality >= 2);
     prepareTargets(f, effects);
 
-    (effects.postPass() ? scene_ : final_).bind();
-    drawScene(f);
+    const GlRenderTarget& target = effects.postPass() ? scene_ : final_;
+    target.bind();
+    drawScene(f, target);
     if (effects.bloom) bloom_.apply(scene_, quality);
     if (effects.postPass())
         post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, final_);

@@ -4,7 +4,7 @@
 // Each frame goes into an offscreen picture, which keeps it readable after the
 // window has swapped. Every quality draws contact shadows; 0 is coarse with no
 // bloom; 1 adds finer spheres and a quarter-size bloom; 2 adds smooth spheres,
-// smoothed edges and a half-size, twice-blurred bloom. (Whether bloom is on at
+// smoothed edges, a half-size, twice-blurred bloom and trilinear filtering. (Whether bloom is on at
 // all is the frame's choice.) Bloom and edge smoothing read the scene from a
 // target of its own; that target, its depth buffer and the bloom's chain
 // exist only while a frame needs them, and are freed by the first frame that
@@ -54,7 +54,7 @@ class GlRenderer {
 
     /// One offscreen target that holds GPU memory now.
     struct TargetInfo {
-        std::string name; ///< "picture", "scene" or "bloom"
+        std::string name; ///< "picture", "scene", "kept scene" or "bloom"
         int width = 0, height = 0;
         bool depth = false;
         int samples = 1;
@@ -75,7 +75,7 @@ class GlRenderer {
     /// The effects this frame can have: any whose programs fail are left out.
     Effects buildFor(Effects e);
     void prepareTargets(const RenderFrame& f, Effects e);
-    void drawScene(const RenderFrame& f);
+    void drawScene(const RenderFrame& f, const GlRenderTarget& target);
 
     bool gles_ = false;
     std::string error_;

@@ -12,6 +12,7 @@ void GlTextureCache::clear() {
     for (auto& [name, e] : entries_)
         glDeleteTextures(1, &e.id);
     entries_.clear();
+    ++uploads_;
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
 }
@@ -27,12 +28,22 @@ GLuint GlTextureCache::white() {
     return white_;
 }
 
-void GlTextureCache::upload(GLuint id, const Image& img) {
+void GlTextureCache::setBlendMipmaps(bool blend) {
+    if (blend == blendMipmaps_) return;
+    blendMipmaps_ = blend;
+    for (auto& [name, e] : entries_) {
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(e.mipmapped));
+    }
+    // The pictures drawn with the old filter are out of date.
+    ++uploads_;
+}
+
+void GlTextureCache::upload(GLuint id, const Image& img) const {
     glBindTexture(GL_TEXTURE_2D, id);
     // Image rows run from the top, so texture coordinate t=0 is the top row.
     MipChain::upload(img.rgba.data(), img.width, img.height, GL_RGBA, img.mipmapped);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    img.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(img.mipmapped));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, img.tilesVertically ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -53,8 +64,10 @@ GLuint GlTextureCache::get(const std::string& name) {
     Entry& e = entries_[name];
     if (!e.id) glGenTextures(1, &e.id);
     upload(e.id, *img);
+    ++uploads_;
     e.image = img;
     e.version = img->version;
+    e.mipmapped = img->mipmapped;
     if (img->dropPixelsOnUpload) std::vector<unsigned char>().swap(img->rgba);
     return e.id;
 }

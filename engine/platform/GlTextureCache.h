@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -22,17 +23,32 @@ class GlTextureCache {
     GLuint get(const std::string& name);
     GLuint white();
     void clear();
+    /// Whether a minified texture blends its two nearest mipmap levels
+    /// (trilinear) or reads the nearer one alone, which costs a software
+    /// rasteriser about a sixth of a frame and shows only as a faint seam
+    /// where a surface recedes from one level into the next. Applies to
+    /// every texture, those uploaded already included.
+    void setBlendMipmaps(bool blend);
+    /// Pictures uploaded so far: moves on whenever a texture's pixels change.
+    std::uint64_t uploads() const { return uploads_; }
 
   private:
     struct Entry {
         GLuint id = 0;
         std::weak_ptr<Image> image; // a freed picture must not match a new one at its address
         int version = -1;
+        bool mipmapped = true; // a picture drawn at its own size has no smaller levels
     };
-    static void upload(GLuint id, const Image& img);
+    void upload(GLuint id, const Image& img) const;
+    GLint minFilter(bool mipmapped) const {
+        if (!mipmapped) return GL_LINEAR;
+        return blendMipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    }
 
     std::unordered_map<std::string, Entry> entries_;
     GLuint white_ = 0;
+    std::uint64_t uploads_ = 0;
+    bool blendMipmaps_ = true;
 };
 
 } // namespace eng

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -371,6 +372,110 @@ TEST_F(OffscreenGl, TexturesReuploadWhenPicturesChange) {
     eng::Textures::clear();
 }
 
+// While only the balls move, the table's picture is drawn once and copied
+// back: every such frame must be the very picture a fresh draw gives, and
+// anything the copy was drawn with that changes must show at once.
+class KeptSceneTest : public OffscreenGl {
+  protected:
+    /// The frame as a renderer that never saw an earlier one draws it.
+    std::vector<unsigned char> freshPixels(RenderFrame f) {
+        eng::GlRenderer fresh;
+        EXPECT_TRUE(fresh.init()) << fresh.error();
+        f.width = window.drawableWidth();
+        f.height = window.drawableHeight();
+        fresh.draw(f);
+        std::vector<unsigned char> out;
+        int fw = 0, fh = 0;
+        EXPECT_TRUE(fresh.readPixels(out, fw, fh));
+        return out;
+    }
+    bool keepsScene() const {
+        for (const auto& t : renderer.targets())
+            if (t.name == "kept scene") return true;
+        return false;
+    }
+    /// Draws the frame, then again with its last ball rolled on, so the
+    /// meshes before that ball are kept.
+    void settle(RenderFrame& f) {
+        render(f);
+        rollLastBall(f, 0.02f);
+        render(f);
+        ASSERT_TRUE(keepsScene()) << "the meshes that stayed the same are kept";
+    }
+    static void rollLastBall(RenderFrame& f, float dx) {
+        f.meshes.back().model = glm::translate(glm::mat4(1), {dx, 0, 0}) * f.meshes.back().model;
+    }
+};
+
+TEST_F(KeptSceneTest, RollingBallsOverAKeptTableDrawTheFreshPicture) {
+    for (int quality : {0, 1, 2}) {
+        RenderFrame f = tableScene(kWidth, kHeight, quality);
+        settle(f);
+        for (int step = 1; step <= 3; ++step) {
+            rollLastBall(f, 0.02f);
+            render(f);
+            EXPECT_TRUE(keepsScene()) << "quality " << quality;
+            EXPECT_TRUE(pixels == freshPixels(f)) << "quality " << quality << ", step " << step;
+        }
+    }
+}
+
+TEST_F(KeptSceneTest, AnyChangeToTheKeptMeshesOrTheViewShowsAtOnce) {
+    auto cloth = std::make_shared<eng::Image>();
+    cloth->width = cloth->height = 2;
+    cloth->rgba.assign(16, 255);
+    eng::Textures::put("test_cloth", cloth);
+    struct Case {
+        const char* name;
+        void (*change)(RenderFrame&, eng::Image&);
+    };
+    const Case cases[] = {
+        {"the felt's colour",
+         [](RenderFrame& f, eng::Image&) {
+             f.meshes[0].material.color = {0.5f, 0.1f, 0.1f, 1};
+         }},
+        {"a resting ball moved", [](RenderFrame& f, eng::Image&) { f.meshes[1].model[3].x += 0.05f; }},
+        {"the camera",
+         [](RenderFrame& f, eng::Image&) {
+             f.cameraPosition.z += 0.1f;
+             f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+         }},
+        {"the fog", [](RenderFrame& f, eng::Image&) { f.fog = !f.fog; }},
+        {"the felt's picture",
+         [](RenderFrame&, eng::Image& img) {
+             img.rgba[0] = 0;
+             ++img.version;
+         }},
+    };
+    for (const Case& c : cases) {
+        RenderFrame f = tableScene(kWidth, kHeight, 1);
+        f.meshes[0].material.texture = "test_cloth";
+        f.fogDensity = 0.6f;
+        cloth->rgba.assign(16, 255);
+        ++cloth->version;
+        settle(f);
+        const std::vector<unsigned char> before = pixels;
+        c.change(f, *cloth);
+        rollLastBall(f, 0.02f);
+        render(f);
+        EXPECT_TRUE(pixels != before) << c.name;
+        EXPECT_TRUE(pixels == freshPixels(f)) << c.name;
+    }
+    eng::Textures::clear();
+}
+
+TEST_F(KeptSceneTest, AViewThatMovesEveryFrameKeepsNothing) {
+    RenderFrame f = tableScene(kWidth, kHeight, 1);
+    settle(f);
+    for (int step = 0; step < 2; ++step) {
+        f.cameraPosition.x += 0.05f;
+        f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+        render(f);
+    }
+    EXPECT_FALSE(keepsScene()) << "the copy's memory goes while the camera moves";
+    EXPECT_TRUE(pixels == freshPixels(f));
+}
+
 TEST_F(OffscreenGl, TexturesRepeatAcrossAMeshByItsUvScale) {
     // A picture red in its top half and blue in its bottom half, on a quad
     // facing the camera, repeated three times top to bottom.
@@ -459,6 +564,46 @@ TEST_F(OffscreenGl, BallTextureFacesTheCameraOnPlusZ) {
     eng::Textures::clear();
 }
 
+// Balls get as many triangles as their size on screen needs: the outline
+// never strays a quarter pixel from the circle, and no quality gets more
+// than it had before.
+TEST(SphereDetail, FollowsTheSizeOnScreenUpToTheQualitysMost) {
+    for (int quality : {0, 1, 2}) {
+        const int most = eng::GlMeshes::sphereSlices(quality);
+        int previous = 0;
+        for (float r : {0.0f, 0.1f, 2.0f, 6.0f, 10.0f, 15.0f, 25.0f, 40.0f, 80.0f, 200.0f, 1e6f,
+                        std::numeric_limits<float>::infinity()}) {
+            const int n = eng::GlMeshes::sphereSlicesFor(r, quality);
+            const std::string label = "quality " + std::to_string(quality) + ", radius " + std::to_string(r);
+            EXPECT_LE(n, most) << label;
+            EXPECT_GE(n, previous) << label << ": a bigger ball never gets fewer triangles";
+            if (n < most && std::isfinite(r)) {
+                EXPECT_LE(r * (1.0f - std::cos(3.14159265f / float(n))), 0.25f) << label;
+            }
+            previous = n;
+        }
+        EXPECT_EQ(eng::GlMeshes::sphereSlicesFor(std::numeric_limits<float>::infinity(), quality), most);
+    }
+    EXPECT_LT(eng::GlMeshes::sphereSlicesFor(10.0f, 2), eng::GlMeshes::sphereSlices(2) / 2)
+        << "a ball ten pixels across the overview needs far fewer than the close-up's";
+}
+
+TEST(SphereDetail, ScreenRadiusOfABallFollowsItsDistance) {
+    RenderFrame f = camera(16.0f / 9.0f);
+    f.height = 720;
+    f.cameraPosition = {0, 0, 2};
+    f.view = glm::lookAt(f.cameraPosition, glm::vec3(0), glm::vec3(0, 1, 0));
+    f.projection = glm::perspective(glm::radians(45.0f), 16.0f / 9.0f, 0.05f, 20.0f);
+    auto at = [](float z, float diameter) {
+        return glm::scale(glm::translate(glm::mat4(1), {0.3f, 0, z}), glm::vec3(diameter));
+    };
+    // 0.1 m across at 2 m under a 45 degree view 720 pixels high.
+    const float expected = 0.05f / (2.0f * std::tan(glm::radians(22.5f))) * 360.0f;
+    EXPECT_NEAR(eng::GlMeshPass::pixelRadius(f, at(0, 0.1f)), expected, 0.01f);
+    EXPECT_NEAR(eng::GlMeshPass::pixelRadius(f, at(1, 0.1f)), 2 * expected, 0.02f);
+    EXPECT_TRUE(std::isinf(eng::GlMeshPass::pixelRadius(f, at(1.98f, 0.1f)))) << "the camera inside the ball";
+}
+
 TEST(LineRibbon, FacesTheCameraWithBlendedWidthAndColour) {
     eng::LineDraw l;
     l.points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
@@ -499,6 +644,29 @@ class GlesRendererTest : public OffscreenGl {
         if (!IsSkipped() && !window.isGles()) GTEST_SKIP() << "no OpenGL ES context on this machine";
     }
 };
+
+// Depth is handed over between targets only where both hold the same
+// format; the phone path must keep the table as the desktop one does.
+TEST_F(GlesRendererTest, KeptTableMatchesAFreshDraw) {
+    RenderFrame f = tableScene(kWidth, kHeight, 1);
+    for (int step = 0; step < 3; ++step) {
+        f.meshes.back().model = glm::translate(glm::mat4(1), {0.02f, 0, 0}) * f.meshes.back().model;
+        render(f);
+    }
+    bool kept = false;
+    for (const auto& t : renderer.targets())
+        kept = kept || t.name == "kept scene";
+    EXPECT_TRUE(kept);
+    eng::GlRenderer fresh;
+    ASSERT_TRUE(fresh.init()) << fresh.error();
+    f.width = w;
+    f.height = h;
+    fresh.draw(f);
+    std::vector<unsigned char> out;
+    int fw = 0, fh = 0;
+    ASSERT_TRUE(fresh.readPixels(out, fw, fh));
+    EXPECT_TRUE(out == pixels);
+}
 
 TEST_F(GlesRendererTest, DrawsTheTableSceneAtEveryQuality) {
     EXPECT_TRUE(renderer.isGles());
