@@ -25,12 +25,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
 constexpr int kKickDirections = 72; // every 5 degrees
 
-// The break: where the cue ball may go on the head string, how far off the
-// apex ball's centre it is aimed, how hard, and how much a rack ball may sit
-// off its spot (the rack leaves a gap of a fifth of a millimetre).
+// The break: where the cue ball may go on the head string, how hard it is
+// aimed full at the apex ball, and how much a rack ball may sit off its spot
+// (the rack leaves a gap of a fifth of a millimetre).
 // Softer breaks spread the rack too little to keep the turn and foul more.
 constexpr double kBreakSpots[] = {-0.3, -0.1, 0.1, 0.3}; // metres across from the head spot
-constexpr double kBreakOffsets[] = {0.0};                // of a ball radius
 constexpr double kBreakPowers[] = {1.0, 0.9};            // of the fastest shot
 constexpr double kRackJitter = 0.00006;                  // metres, each way
 constexpr int kBreakCost = 6;                            // a break costs about as much as six plain shots
@@ -224,17 +223,15 @@ void ShotSearch::generateBreak() {
         glm::dvec3 d = flat(a - spot);
         double len = glm::length(d);
         if (len < 1e-9) continue;
-        const glm::dvec3 across(d.z / len, 0.0, -d.x / len);
-        for (double off : kBreakOffsets)
-            for (double power : kBreakPowers) {
-                ShotPlan plan;
-                plan.target = apex;
-                plan.placed = m_breakInHand;
-                plan.spot = spot;
-                plan.direction = glm::normalize(flat(a + across * (off * t.ballRadius) - spot));
-                plan.speed = power * m_fullSpeed;
-                m_plans.push_back(plan);
-            }
+        for (double power : kBreakPowers) {
+            ShotPlan plan;
+            plan.target = apex;
+            plan.placed = m_breakInHand;
+            plan.spot = spot;
+            plan.direction = d / len;
+            plan.speed = power * m_fullSpeed;
+            m_plans.push_back(plan);
+        }
     }
 }
 
@@ -331,7 +328,7 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         plan.target = ball;
         plan.pocket = p;
         plan.direction = toGhost / dCue;
-        plan.prior = potChance(dCue, dObject, cut);
+        plan.prior = potChance(dObject);
         addPlan(plan, speeds);
     }
 }
@@ -371,7 +368,7 @@ void ShotSearch::addBanks(int ball) {
             plan.pocket = p;
             plan.bank = true;
             plan.direction = toGhost / dCue;
-            plan.prior = 0.5 * potChance(dCue, d, cut);
+            plan.prior = 0.5 * potChance(d);
             addPlan(plan, {3.0, 4.5});
         }
     }
@@ -496,7 +493,7 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             glm::dvec3 toGhost = flat(ghost - c);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toPocket);
             if (cut > 75.0) continue;
-            double q = potChance(dCue, dObject, cut) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
+            double q = potChance(dObject) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
             if (q <= best) continue;
             // The cue ball's way to the ghost ball must be clear of the
             // cushions as well: a ball in a pocket's jaws hides behind them.
@@ -516,13 +513,11 @@ double ShotSearch::leaveQuality(double dCue, double cutDeg) {
     return (1.0 - 0.3 * c * c) * (1.0 - 0.15 * std::min(1.0, dCue / 2.0));
 }
 
-double ShotSearch::potChance(double dCue, double dObject, double cutDeg) const {
+double ShotSearch::potChance(double dObject) const {
     // The player misjudges the object ball's line by its aim error, however
     // far the cue ball stands and however thin the cut; the pocket takes the
     // ball within a few centimetres of that line, an angle that narrows with
     // the distance.
-    (void)dCue;
-    (void)cutDeg;
     constexpr double kPocketSlack = 0.025; // metres either side of the line
     constexpr double kFloorRad = 0.004;    // the rest: power, spin, the cloth
     const double spread = m_level.aimErrorDeg * kPi / 180.0;

@@ -91,9 +91,9 @@ class ShotSearch {
     static AimedShot aim(const eng::pool::World& world, int cue, const ShotPlan& plan, double errorDeg);
     /// How good the best shot for a shooter of group `g` is from the table as it stands, 0 to 1.
     double nextShotValue(const eng::pool::World& w, int g) const;
-    /// The chance that this level pots a ball `dObject` from its pocket with
-    /// the cue ball `dCue` from the ghost ball and a cut of `cutDeg`.
-    double potChance(double dCue, double dObject, double cutDeg) const;
+    /// The chance that this level pots a ball `dObject` from its pocket: its
+    /// error is in the object ball's line, whatever the cue ball's distance or cut.
+    double potChance(double dObject) const;
     /// What a next shot from `dCue` away with a cut of `cutDeg` is worth beside a
     /// straight one from close by, 0 to 1, whatever its pot chance.
     static double leaveQuality(double dCue, double cutDeg);
