@@ -267,6 +267,11 @@ void GlMeshPass::drawShadows(const RenderFrame& f, const GlMeshes& meshes) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void GlMeshPass::clear(const RenderFrame& f) {
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
                             const GlRenderTarget& target) {
     std::vector<const MeshDraw*> opaque;
@@ -282,7 +287,12 @@ void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCac
     // A multisampled target cannot hand its depth over.
     const bool cacheable = target.hasDepth() && target.samples() <= 1;
     std::size_t done = cacheable ? cache_.usable(f, opaque, uploads) : 0;
-    if (done > 0) cache_.restore(target);
+    // The kept picture covers every pixel's colour and depth, so clearing
+    // first would be a whole-screen pass for nothing.
+    if (done > 0)
+        cache_.restore(target);
+    else
+        clear(f);
     const std::size_t still = cacheable ? cache_.unchanged(f, opaque) : 0;
     if (still > done) {
         for (std::size_t i = done; i < still; ++i)

@@ -21,7 +21,8 @@ namespace eng {
 class GlMeshPass {
   public:
     bool init(bool gles);
-    /// Draws into `target`, which is bound and has just been cleared.
+    /// Draws into `target`, which is bound: it is cleared to the frame's
+    /// clear colour first, or wholly covered by the kept picture.
     void draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures, bool shadows,
               const GlRenderTarget& target);
     /// Frees the kept picture of the unchanging meshes.
@@ -61,6 +62,7 @@ class GlMeshPass {
     GlShader* useVariant(int variant, const RenderFrame& f);
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
     void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
+    static void clear(const RenderFrame& f);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);
     void drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
                     const GlRenderTarget& target);

@@ -81,9 +81,7 @@ std::size_t GlRenderer::targetBytes() const {
 }
 
 void GlRenderer::drawScene(const RenderFrame& f, const GlRenderTarget& target) {
-    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, f.clearColor.a);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Contact shadows at every quality: without them balls seem to float.
     meshPass_.draw(f, meshes_, textures_, true, target);
     lines_.draw(f);
