@@ -23,6 +23,20 @@ const char* const kViewKey = "CameraView";
 // Metres and radians: at the table's distances a tenth of a pixel or less.
 constexpr float kSettled = 1e-4f;
 
+// The slowest the camera closes on its pose, in metres and radians per
+// second. The ease alone would creep for most of a second over the last
+// pixel or two, and every frame of that creep is drawn afresh; with this
+// floor it lands within a quarter second once that close.
+constexpr float kLandSpeed = 0.01f;
+constexpr float kLandTurn = 0.005f;
+
+// The share of the way from `from` to `to` that this frame covers: the
+// ease's share `k`, or at least `floor` of it, and never past the end.
+float share(float remaining, float k, float floor) {
+    if (remaining <= floor) return 1.0f;
+    return std::min(1.0f, std::max(k, floor / remaining));
+}
+
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     // The engine's cameras look along their local +z.
     return glm::quatLookAt(-glm::normalize(forward), up);
@@ -146,9 +160,12 @@ void AimCamera::lateUpdate() {
         return;
     }
     // Real time, so the camera still settles while the game is paused.
-    float k = 1.0f - std::exp(-follow * eng::Time::unscaledDeltaTime());
-    glm::vec3 p = glm::mix(go->position(), pos, k);
-    glm::quat r = glm::slerp(go->rotation(), rot, k);
+    const float dt = eng::Time::unscaledDeltaTime();
+    const float k = 1.0f - std::exp(-follow * dt);
+    const float way = glm::distance(go->position(), pos);
+    const float turn = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(go->rotation(), rot))));
+    glm::vec3 p = glm::mix(go->position(), pos, share(way, k, kLandSpeed * dt));
+    glm::quat r = glm::slerp(go->rotation(), rot, share(turn, k, kLandTurn * dt));
     // The easing never quite arrives in floats; within a tenth of a pixel's
     // worth it lands exactly, so a still view stays the same picture.
     const glm::quat rest = glm::conjugate(r) * rot;

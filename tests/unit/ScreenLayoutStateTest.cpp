@@ -255,4 +255,35 @@ TEST_F(ScreenLayoutStateTest, TheViewControlSwitchesViewsRemembersThemAndZoomsWi
     EXPECT_EQ(eng::Settings::getInt("CameraView", -1), 0);
 }
 
+TEST_F(ScreenLayoutStateTest, TheCameraLandsExactlyOnTheNewViewWithoutCreeping) {
+    openMatch();
+    Baizen::AimCamera* cam = camera();
+    ASSERT_NE(cam, nullptr);
+    frames(240);
+    tap("CameraView");
+    glm::vec3 pos;
+    glm::quat rot;
+    cam->overviewPose(pos, rot);
+    eng::GameObject* go = cam->gameObject();
+    // Every frame closes on the pose, and it is reached exactly: a view that
+    // is still the same picture from frame to frame costs nothing to draw,
+    // so the ease must not creep on over the last pixel for a second.
+    float last = glm::distance(go->position(), pos);
+    glm::vec3 before = go->position();
+    glm::quat turned = go->rotation();
+    int n = 0;
+    for (; n < 600; ++n) {
+        frames(1);
+        const float now = glm::distance(go->position(), pos);
+        ASSERT_LE(now, last + 1e-6f) << "frame " << n;
+        last = now;
+        if (go->position() == before && go->rotation() == turned) break;
+        before = go->position();
+        turned = go->rotation();
+    }
+    EXPECT_LT(glm::distance(go->position(), pos), 1e-5f);
+    EXPECT_LT(n, 2.0f * 60) << "frames from the tap to the landing";
+    EXPECT_GT(n, 0.5f * 60) << "the move itself is still an ease, not a jump";
+}
+
 } // namespace
