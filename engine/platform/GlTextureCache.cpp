@@ -37,6 +37,11 @@ void GlTextureCache::setBlendMipmaps(bool blend) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(e.mipmapped));
     }
+    // The stand-in too, or every program drawn with it is compiled twice.
+    if (white_) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(true));
+    }
     // The pictures drawn with the old filter are out of date.
     ++uploads_;
 }
