@@ -21,8 +21,8 @@ class GlTextureCache {
 
     /// The texture for a name; white when the name is empty or unknown, so
     /// "texture x colour" still gives the colour. Every texture repeats both
-    /// ways and filters alike: a software rasteriser compiles each program
-    /// again for every different sampler state it is drawn with.
+    /// ways, and all with smaller levels filter alike: a software rasteriser
+    /// compiles a program again for every sampler state it is drawn with.
     GLuint get(const std::string& name);
     /// The rows a surface's shader may read of a picture, as texture
     /// coordinates: everything for a picture that tiles top to bottom; for
