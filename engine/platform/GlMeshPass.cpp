@@ -38,6 +38,7 @@ const char* kMeshFs = R"(
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec2 uUvScale;
+uniform vec2 uRows;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -83,7 +84,10 @@ vec3 shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 color) {
 }
 #endif
 void main() {
-    vec4 base = texture(uTex, vUV * uUvScale) * uColor;
+    vec2 uv = vUV * uUvScale;
+    // Every texture repeats (see GlTextureCache::rowRange).
+    uv.y = clamp(uv.y, uRows.x, uRows.y);
+    vec4 base = texture(uTex, uv) * uColor;
 #if UNLIT
     fragColor = vec4(applyFog(base.rgb), base.a);
 #else
@@ -239,6 +243,7 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
     s->set("uSpecular", m.material.specular);
     s->set("uShininess", std::max(m.material.shininess, 1.0f));
     s->set("uUvScale", m.material.uvScale);
+    s->set("uRows", textures.rowRange(m.material.texture));
     mesh->draw();
 }
 

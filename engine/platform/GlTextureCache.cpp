@@ -20,8 +20,10 @@ void GlTextureCache::clear() {
 GLuint GlTextureCache::white() {
     if (!white_) {
         Image img;
-        img.width = img.height = 1;
-        img.rgba = {255, 255, 255, 255};
+        // Two texels a side, so it has a smaller level as the pictures do
+        // and shares their sampler state.
+        img.width = img.height = 2;
+        img.rgba.assign(16, 255);
         glGenTextures(1, &white_);
         upload(white_, img);
     }
@@ -35,8 +37,29 @@ void GlTextureCache::setBlendMipmaps(bool blend) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(e.mipmapped));
     }
+    // The stand-in too, or every program drawn with it is compiled twice.
+    if (white_) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(true));
+    }
     // The pictures drawn with the old filter are out of date.
     ++uploads_;
+}
+
+glm::vec2 GlTextureCache::rowsOf(const Image& img) {
+    constexpr float kAll = 1e6f;
+    if (img.tilesVertically || img.height <= 0) return {-kAll, kAll};
+    // Half a texel of the third level, so the smaller levels seen from afar
+    // stay clear of the far edge too; at full size the outermost row and a
+    // half are drawn as the next one, which no painted picture shows.
+    // Small pictures keep their own half texel.
+    const float edge = (img.height >= 64 ? 2.0f : 0.5f) / float(img.height);
+    return {edge, 1.0f - edge};
+}
+
+glm::vec2 GlTextureCache::rowRange(const std::string& name) const {
+    auto found = entries_.find(name);
+    return found == entries_.end() ? rowsOf(Image{}) : found->second.rows;
 }
 
 void GlTextureCache::upload(GLuint id, const Image& img) const {
@@ -46,7 +69,7 @@ void GlTextureCache::upload(GLuint id, const Image& img) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(img.mipmapped));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, img.tilesVertically ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GLuint GlTextureCache::get(const std::string& name) {
@@ -68,6 +91,7 @@ GLuint GlTextureCache::get(const std::string& name) {
     e.image = img;
     e.version = img->version;
     e.mipmapped = img->mipmapped;
+    e.rows = rowsOf(*img);
     if (img->dropPixelsOnUpload) std::vector<unsigned char>().swap(img->rgba);
     return e.id;
 }

@@ -4,6 +4,7 @@
 #include "engine/RenderFrame.h"
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <string>
@@ -18,9 +19,16 @@ class GlTextureCache {
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
-    /// The texture for a name; a white texel when the name is empty or unknown,
-    /// so "texture x colour" still gives the colour.
+    /// The texture for a name; white when the name is empty or unknown, so
+    /// "texture x colour" still gives the colour. Every texture repeats both
+    /// ways, and all with smaller levels filter alike: a software rasteriser
+    /// compiles a program again for every sampler state it is drawn with.
     GLuint get(const std::string& name);
+    /// The rows a surface's shader may read of a picture, as texture
+    /// coordinates: everything for a picture that tiles top to bottom; for
+    /// one that does not, its edge rows held as a clamp to the edge would
+    /// hold them, so its top never bleeds into its bottom.
+    glm::vec2 rowRange(const std::string& name) const;
     GLuint white();
     void clear();
     /// Whether a minified texture blends its two nearest mipmap levels
@@ -38,7 +46,9 @@ class GlTextureCache {
         std::weak_ptr<Image> image; // a freed picture must not match a new one at its address
         int version = -1;
         bool mipmapped = true; // a picture drawn at its own size has no smaller levels
+        glm::vec2 rows{0.0f, 1.0f};
     };
+    static glm::vec2 rowsOf(const Image& img);
     void upload(GLuint id, const Image& img) const;
     GLint minFilter(bool mipmapped) const {
         if (!mipmapped) return GL_LINEAR;
