@@ -1,5 +1,7 @@
 #include "engine/platform/GlRenderTarget.h"
 
+#include <algorithm>
+
 namespace eng {
 
 GlRenderTarget::~GlRenderTarget() {
@@ -13,10 +15,21 @@ void GlRenderTarget::release() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     fbo_ = color_ = colorRb_ = depthRb_ = 0;
     w_ = h_ = samples_ = 0;
+    window_ = false;
+}
+
+void GlRenderTarget::useWindow(int width, int height) {
+    if (window_ && width == w_ && height == h_) return;
+    release();
+    window_ = true;
+    w_ = std::max(width, 1);
+    h_ = std::max(height, 1);
+    depth_ = true;
+    samples_ = 1;
 }
 
 std::size_t GlRenderTarget::bytes() const {
-    if (!fbo_) return 0;
+    if (!fbo_) return 0; // also the window's
     const std::size_t perSample = depth_ ? 8 : 4;
     return std::size_t(w_) * std::size_t(h_) * std::size_t(samples_ > 1 ? samples_ : 1) * perSample;
 }

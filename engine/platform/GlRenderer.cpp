@@ -48,10 +48,53 @@ GlRenderer::Effects GlRenderer::effectsFor(const RenderFrame& f, int quality) {
     return e;
 }
 
-void GlRenderer::prepareTargets(const RenderFrame& f, Effects e) {
+void GlRenderer::setWindow(int drawableWidth, int drawableHeight) {
+    windowW_ = std::max(drawableWidth, 0);
+    windowH_ = std::max(drawableHeight, 0);
+}
+
+bool GlRenderer::windowHandsDepthOver() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, depthBits = 0, sampleBuffers = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (glGetError() != GL_NO_ERROR || type == GL_NONE || depthBits != 24 || sampleBuffers != 0) return false;
+    // The formats alone do not say whether a driver takes the blit (stencil
+    // bits packed with the depth may count), so a pixel goes there and back.
+    GlRenderTarget trial;
+    trial.ensure(1, 1, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trial.framebuffer());
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, trial.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool GlRenderer::drawsToWindow(const RenderFrame& f) {
+    if (windowW_ != f.width || windowH_ != f.height || windowBuild_ == Build::Failed) return false;
+    if (windowBuild_ == Build::Later) windowBuild_ = windowHandsDepthOver() ? Build::Built : Build::Failed;
+    return windowBuild_ == Build::Built;
+}
+
+void GlRenderer::prepareTargets(const RenderFrame& f, Effects e, bool toWindow) {
     // The scene is drawn into the picture itself unless a pass reads it
     // afterwards; only the target the scene is drawn into needs depth.
-    final_.ensure(f.width, f.height, !e.postPass());
+    if (toWindow) {
+        final_.release();
+        window_.useWindow(f.width, f.height);
+    } else {
+        final_.ensure(f.width, f.height, !e.postPass());
+    }
     if (e.postPass())
         scene_.ensure(f.width, f.height, true);
     else
@@ -95,34 +138,43 @@ void GlRenderer::draw(const RenderFrame& f) {
     // Blending mipmap levels is a high quality touch: below it the nearer
     // level alone looks all but the same at a sixth less of the frame's cost.
     textures_.setBlendMipmaps(quality >= 2);
-    prepareTargets(f, effects);
+    // Blits and clears heed the scissor box; whatever drew last (the
+    // controls, the launch picture) may have left it on.
+    glDisable(GL_SCISSOR_TEST);
+    drewToWindow_ = drawsToWindow(f);
+    prepareTargets(f, effects, drewToWindow_);
 
-    const GlRenderTarget& target = effects.postPass() ? scene_ : final_;
+    const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
+    const GlRenderTarget& target = effects.postPass() ? scene_ : picture;
     target.bind();
     drawScene(f, target);
     if (effects.bloom) bloom_.apply(scene_, quality);
     if (effects.postPass())
-        post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, final_);
+        post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, picture);
 
-    final_.bind();
+    picture.bind();
     ui_.draw(f, textures_, font_);
     glBindVertexArray(0);
 }
 
 void GlRenderer::present(int screenWidth, int screenHeight) {
-    if (!final_.valid()) return;
-    final_.blitToScreen(screenWidth, screenHeight);
+    if (!drewToWindow_) {
+        if (!final_.valid()) return;
+        final_.blitToScreen(screenWidth, screenHeight);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
 }
 
 bool GlRenderer::readPixels(std::vector<unsigned char>& rgba, int& w, int& h) const {
-    if (!final_.valid()) return false;
-    w = final_.width();
-    h = final_.height();
+    const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
+    if (!picture.valid()) return false;
+    w = picture.width();
+    h = picture.height();
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    if (picture.isWindow()) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<unsigned char> bottomUp(std::size_t(w) * std::size_t(h) * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
