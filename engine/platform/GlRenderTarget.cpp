@@ -18,9 +18,10 @@ void GlRenderTarget::release() {
     window_ = false;
 }
 
-void GlRenderTarget::useWindow(int width, int height) {
-    if (window_ && width == w_ && height == h_) return;
+void GlRenderTarget::useWindow(int width, int height, GLenum depthFormat) {
+    if (window_ && width == w_ && height == h_ && depthFormat == depthFormat_) return;
     release();
+    depthFormat_ = depthFormat;
     window_ = true;
     w_ = std::max(width, 1);
     h_ = std::max(height, 1);
@@ -34,11 +35,14 @@ std::size_t GlRenderTarget::bytes() const {
     return std::size_t(w_) * std::size_t(h_) * std::size_t(samples_ > 1 ? samples_ : 1) * perSample;
 }
 
-void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
+void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLenum depthFormat) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    if (fbo_ && width == w_ && height == h_ && depth == depth_ && samples == samples_) return;
+    if (fbo_ && width == w_ && height == h_ && depth == depth_ && samples == samples_ &&
+        (!depth || depthFormat == depthFormat_))
+        return;
     release();
+    depthFormat_ = depthFormat;
     w_ = width;
     h_ = height;
     depth_ = depth;
@@ -64,9 +68,9 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
         glGenRenderbuffers(1, &depthRb_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
         if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w_, h_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat_, w_, h_);
         else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+            glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, w_, h_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     }
 }

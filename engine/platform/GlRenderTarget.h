@@ -18,10 +18,13 @@ class GlRenderTarget {
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
     /// samples > 1 gives a multisampled target that must be resolved with blitTo.
-    void ensure(int width, int height, bool depth, int samples = 1);
-    /// Stands for the window's framebuffer (colour and depth) at this size,
-    /// freeing any memory of its own.
-    void useWindow(int width, int height);
+    /// depthFormat is the depth buffer's sized format; copying depth between
+    /// two targets needs the same one in both.
+    void ensure(int width, int height, bool depth, int samples = 1,
+                GLenum depthFormat = GL_DEPTH_COMPONENT24);
+    /// Stands for the window's framebuffer (colour, and depth of the given
+    /// format) at this size, freeing any memory of its own.
+    void useWindow(int width, int height, GLenum depthFormat);
     /// Frees the GPU memory; valid() is false until the next ensure().
     void release();
     void bind() const;
@@ -37,6 +40,7 @@ class GlRenderTarget {
     bool valid() const { return fbo_ != 0 || window_; }
     bool hasDepth() const { return valid() && depth_; }
     bool isWindow() const { return window_; }
+    GLenum depthFormat() const { return depthFormat_; }
     int samples() const { return samples_; }
     /// GPU memory held: four bytes a sample for colour and as many for depth
     /// (none for the window's, which the window owns).
@@ -45,6 +49,7 @@ class GlRenderTarget {
   private:
     GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;
     int w_ = 0, h_ = 0, samples_ = 0;
+    GLenum depthFormat_ = GL_DEPTH_COMPONENT24;
     bool depth_ = false, window_ = false;
 };
 

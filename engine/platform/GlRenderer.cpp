@@ -53,22 +53,37 @@ void GlRenderer::setWindow(int drawableWidth, int drawableHeight) {
     windowH_ = std::max(drawableHeight, 0);
 }
 
-bool GlRenderer::windowHandsDepthOver() {
+GLenum GlRenderer::windowDepthFormat() {
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint type = GL_NONE, depthBits = 0, sampleBuffers = 0;
+    GLint type = GL_NONE, bits = 0, component = GL_NONE, sampleBuffers = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                           &type);
-    if (type != GL_NONE)
+    if (type != GL_NONE) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                              &depthBits);
+                                              &bits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+    }
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    if (glGetError() != GL_NO_ERROR || type == GL_NONE || depthBits != 24 || sampleBuffers != 0) return false;
+    if (glGetError() != GL_NO_ERROR || type == GL_NONE || sampleBuffers != 0) return GL_NONE;
+    // X servers tend to hand out 32-bit depth for a request of 24; the kept
+    // scene takes the window's format, whatever it is.
+    GLenum format = GL_NONE;
+    if (component == GL_FLOAT && bits == 32)
+        format = GL_DEPTH_COMPONENT32F;
+    else if (bits == 32 && epoxy_is_desktop_gl())
+        format = GL_DEPTH_COMPONENT32;
+    else if (bits == 24)
+        format = GL_DEPTH_COMPONENT24;
+    else if (bits == 16)
+        format = GL_DEPTH_COMPONENT16;
+    if (format == GL_NONE) return GL_NONE;
     // The formats alone do not say whether a driver takes the blit (stencil
     // bits packed with the depth may count), so a pixel goes there and back.
     GlRenderTarget trial;
-    trial.ensure(1, 1, true);
+    trial.ensure(1, 1, true, 1, format);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trial.framebuffer());
     glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
@@ -77,12 +92,15 @@ bool GlRenderer::windowHandsDepthOver() {
     glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     const bool ok = glGetError() == GL_NO_ERROR;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return ok;
+    return ok ? format : GL_NONE;
 }
 
 bool GlRenderer::drawsToWindow(const RenderFrame& f) {
     if (windowW_ != f.width || windowH_ != f.height || windowBuild_ == Build::Failed) return false;
-    if (windowBuild_ == Build::Later) windowBuild_ = windowHandsDepthOver() ? Build::Built : Build::Failed;
+    if (windowBuild_ == Build::Later) {
+        windowDepth_ = windowDepthFormat();
+        windowBuild_ = windowDepth_ != GL_NONE ? Build::Built : Build::Failed;
+    }
     return windowBuild_ == Build::Built;
 }
 
@@ -91,7 +109,7 @@ void GlRenderer::prepareTargets(const RenderFrame& f, Effects e, bool toWindow) 
     // afterwards; only the target the scene is drawn into needs depth.
     if (toWindow) {
         final_.release();
-        window_.useWindow(f.width, f.height);
+        window_.useWindow(f.width, f.height, windowDepth_);
     } else {
         final_.ensure(f.width, f.height, !e.postPass());
     }
@@ -146,6 +164,12 @@ void GlRenderer::draw(const RenderFrame& f) {
 
     const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
     const GlRenderTarget& target = effects.postPass() ? scene_ : picture;
+    // The kept scene's depth can be copied back only into the format it was
+    // copied from.
+    if (target.depthFormat() != keptDepth_) {
+        meshPass_.releaseCache();
+        keptDepth_ = target.depthFormat();
+    }
     target.bind();
     drawScene(f, target);
     if (effects.bloom) bloom_.apply(scene_, quality);

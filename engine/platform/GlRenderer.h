@@ -88,9 +88,10 @@ class GlRenderer {
     Effects buildFor(Effects e);
     /// Whether frame f goes straight into the window.
     bool drawsToWindow(const RenderFrame& f);
-    /// Whether the window's framebuffer takes depth blits to and from a
-    /// target of ours: the same depth format and no samples.
-    static bool windowHandsDepthOver();
+    /// The depth format of the window's framebuffer if it takes depth blits
+    /// to and from a target of ours in that format (and has no samples);
+    /// GL_NONE if not.
+    static GLenum windowDepthFormat();
     void prepareTargets(const RenderFrame& f, Effects e, bool toWindow);
     void drawScene(const RenderFrame& f, const GlRenderTarget& target);
 
@@ -110,6 +111,7 @@ class GlRenderer {
     int windowW_ = 0, windowH_ = 0;
     // Asked once: a driver that refuses keeps every frame offscreen.
     Build windowBuild_ = Build::Later;
+    GLenum windowDepth_ = GL_NONE, keptDepth_ = GL_DEPTH_COMPONENT24;
     bool drewToWindow_ = false;
 };
 
