@@ -75,6 +75,48 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLen
     }
 }
 
+GLenum GlRenderTarget::windowDepthFormat() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, bits = 0, component = GL_NONE, sampleBuffers = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+    }
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (glGetError() != GL_NO_ERROR || type == GL_NONE || sampleBuffers != 0) return GL_NONE;
+    // X servers tend to hand out 32-bit depth for a request of 24; the kept
+    // scene takes the window's format, whatever it is.
+    GLenum format = GL_NONE;
+    if (component == GL_FLOAT && bits == 32)
+        format = GL_DEPTH_COMPONENT32F;
+    else if (bits == 32 && epoxy_is_desktop_gl())
+        format = GL_DEPTH_COMPONENT32;
+    else if (bits == 24)
+        format = GL_DEPTH_COMPONENT24;
+    else if (bits == 16)
+        format = GL_DEPTH_COMPONENT16;
+    if (format == GL_NONE) return GL_NONE;
+    // The formats alone do not say whether a driver takes the blit (stencil
+    // bits packed with the depth may count), so a pixel goes there and back.
+    GlRenderTarget trial;
+    trial.ensure(1, 1, true, 1, format);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trial.framebuffer());
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, trial.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok ? format : GL_NONE;
+}
+
 void GlRenderTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w_, h_);

@@ -25,6 +25,10 @@ class GlRenderTarget {
     /// Stands for the window's framebuffer (colour, and depth of the given
     /// format) at this size, freeing any memory of its own.
     void useWindow(int width, int height, GLenum depthFormat);
+    /// The depth format of the window's framebuffer (bound afterwards) if
+    /// depth can be copied to and from a target of that format, and it has
+    /// no samples; GL_NONE if not.
+    static GLenum windowDepthFormat();
     /// Frees the GPU memory; valid() is false until the next ensure().
     void release();
     void bind() const;

@@ -53,52 +53,17 @@ void GlRenderer::setWindow(int drawableWidth, int drawableHeight) {
     windowH_ = std::max(drawableHeight, 0);
 }
 
-GLenum GlRenderer::windowDepthFormat() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint type = GL_NONE, bits = 0, component = GL_NONE, sampleBuffers = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
-                                          &type);
-    if (type != GL_NONE) {
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                              &bits);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
-    }
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-    if (glGetError() != GL_NO_ERROR || type == GL_NONE || sampleBuffers != 0) return GL_NONE;
-    // X servers tend to hand out 32-bit depth for a request of 24; the kept
-    // scene takes the window's format, whatever it is.
-    GLenum format = GL_NONE;
-    if (component == GL_FLOAT && bits == 32)
-        format = GL_DEPTH_COMPONENT32F;
-    else if (bits == 32 && epoxy_is_desktop_gl())
-        format = GL_DEPTH_COMPONENT32;
-    else if (bits == 24)
-        format = GL_DEPTH_COMPONENT24;
-    else if (bits == 16)
-        format = GL_DEPTH_COMPONENT16;
-    if (format == GL_NONE) return GL_NONE;
-    // The formats alone do not say whether a driver takes the blit (stencil
-    // bits packed with the depth may count), so a pixel goes there and back.
-    GlRenderTarget trial;
-    trial.ensure(1, 1, true, 1, format);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trial.framebuffer());
-    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, trial.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    const bool ok = glGetError() == GL_NO_ERROR;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return ok ? format : GL_NONE;
-}
-
-bool GlRenderer::drawsToWindow(const RenderFrame& f) {
+bool GlRenderer::drawsToWindow(const RenderFrame& f, Effects e) {
     if (windowW_ != f.width || windowH_ != f.height || windowBuild_ == Build::Failed) return false;
+    // Copying to or from the window's framebuffer costs a software
+    // rasteriser as much as a whole-screen pass, colour and depth each, but
+    // a copy between two of our targets next to nothing. So a scene that
+    // keeps its table or copies it back is drawn offscreen and copied to the
+    // window once; when a last pass reads the scene from its own target
+    // anyway, that pass writes the window.
+    if (!e.postPass() && meshPass_.keepsLeadingMeshes(f)) return false;
     if (windowBuild_ == Build::Later) {
-        windowDepth_ = windowDepthFormat();
+        windowDepth_ = GlRenderTarget::windowDepthFormat();
         windowBuild_ = windowDepth_ != GL_NONE ? Build::Built : Build::Failed;
     }
     return windowBuild_ == Build::Built;
@@ -159,7 +124,7 @@ void GlRenderer::draw(const RenderFrame& f) {
     // Blits and clears heed the scissor box; whatever drew last (the
     // controls, the launch picture) may have left it on.
     glDisable(GL_SCISSOR_TEST);
-    drewToWindow_ = drawsToWindow(f);
+    drewToWindow_ = drawsToWindow(f, effects);
     prepareTargets(f, effects, drewToWindow_);
 
     const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;

@@ -87,11 +87,7 @@ class GlRenderer {
     /// The effects this frame can have: any whose programs fail are left out.
     Effects buildFor(Effects e);
     /// Whether frame f goes straight into the window.
-    bool drawsToWindow(const RenderFrame& f);
-    /// The depth format of the window's framebuffer if it takes depth blits
-    /// to and from a target of ours in that format (and has no samples);
-    /// GL_NONE if not.
-    static GLenum windowDepthFormat();
+    bool drawsToWindow(const RenderFrame& f, Effects e);
     void prepareTargets(const RenderFrame& f, Effects e, bool toWindow);
     void drawScene(const RenderFrame& f, const GlRenderTarget& target);
 

@@ -6,6 +6,9 @@
 #include "content/Scenes.h"
 #include "core/BaseGameManager.h"
 #include "engine/Screen.h"
+#include "engine/platform/GlMeshPass.h"
+#include "engine/platform/GlMeshes.h"
+#include "engine/platform/GlTextureCache.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -48,6 +51,7 @@ class WindowPicture : public GameWindow {
     eng::RenderFrame matchAt(int quality, int width = kMatchWidth, int height = kMatchHeight) const {
         eng::RenderFrame f = match;
         f.quality = quality;
+        f.bloom = true;
         f.width = width;
         f.height = height;
         return f;
@@ -74,6 +78,14 @@ class WindowPicture : public GameWindow {
             n += apart ? 1 : 0;
         }
         return n;
+    }
+    static std::vector<unsigned char> pixelsOf(GLuint framebuffer) {
+        std::vector<unsigned char> rgba(std::size_t(kMatchWidth) * kMatchHeight * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        if (framebuffer == 0) glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kMatchWidth, kMatchHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
     }
     static bool holds(const eng::GlRenderer& r, const std::string& name) {
         for (const auto& t : r.targets())
@@ -102,9 +114,10 @@ class WindowPicture : public GameWindow {
     eng::GlRenderer direct, offscreen;
 };
 
-// Quality 0 draws the scene itself into the window and keeps the table from
-// it; 1 and 2 draw the scene offscreen and let the bloom and edge pass write
-// the window.
+// Quality 0 draws a scene whose table moves straight into the window, and a
+// kept table's offscreen (a copy between our targets costs next to nothing,
+// one to or from the window a whole pass); 1 and 2 draw the scene offscreen
+// and let the bloom and edge pass write the window.
 TEST_F(WindowPicture, MatchAndItsKeptTableLookTheSameInTheWindowAtEveryQuality) {
     direct.setWindow(kMatchWidth, kMatchHeight);
     for (int quality : {0, 1, 2}) {
@@ -116,6 +129,7 @@ TEST_F(WindowPicture, MatchAndItsKeptTableLookTheSameInTheWindowAtEveryQuality) 
         for (int step = 1; step <= 3; ++step) {
             rollLastBall(f);
             expectSamePicture(f, q + ", ball rolled " + std::to_string(step));
+            EXPECT_EQ(direct.drewToWindow(), quality > 0) << q;
         }
         EXPECT_TRUE(holds(direct, "kept scene")) << q << ": the table stayed the same";
     }
@@ -127,21 +141,24 @@ TEST_F(WindowPicture, SizeAndQualityChangesGiveTheRightPictureAtOnce) {
     struct Step {
         const char* what;
         int window, quality, width, height;
-        bool toWindow;
+        bool cameraMoves, toWindow;
     };
     const Step steps[] = {
-        {"window size", 1, 0, kMatchWidth, kMatchHeight, true},
-        {"kept table", 1, 0, kMatchWidth, kMatchHeight, true},
-        {"window shrunk", 1, 0, kSmallWidth, kSmallHeight, true},
-        {"kept at the new size", 1, 0, kSmallWidth, kSmallHeight, true},
-        {"bloom and smooth edges", 1, 2, kSmallWidth, kSmallHeight, true},
-        {"back to plain", 1, 0, kSmallWidth, kSmallHeight, true},
-        {"grown again", 1, 1, kMatchWidth, kMatchHeight, true},
-        {"drawable twice the frame (scaled screen)", 2, 0, kMatchWidth, kMatchHeight, false},
-        {"offscreen keeps the table too", 2, 0, kMatchWidth, kMatchHeight, false},
-        {"window again", 1, 0, kMatchWidth, kMatchHeight, true},
+        {"window size", 1, 0, kMatchWidth, kMatchHeight, false, true},
+        {"kept table", 1, 0, kMatchWidth, kMatchHeight, false, false},
+        {"window shrunk", 1, 0, kSmallWidth, kSmallHeight, false, true},
+        {"kept at the new size", 1, 0, kSmallWidth, kSmallHeight, false, false},
+        {"bloom and smooth edges", 1, 2, kSmallWidth, kSmallHeight, false, true},
+        {"back to plain", 1, 0, kSmallWidth, kSmallHeight, false, true},
+        {"grown again", 1, 1, kMatchWidth, kMatchHeight, false, true},
+        {"drawable twice the frame (scaled screen)", 2, 0, kMatchWidth, kMatchHeight, true, false},
+        {"offscreen keeps the table too", 2, 0, kMatchWidth, kMatchHeight, false, false},
+        {"window again, the camera travelling", 1, 0, kMatchWidth, kMatchHeight, true, true},
+        {"still travelling", 1, 0, kMatchWidth, kMatchHeight, true, true},
+        {"the camera stops", 1, 0, kMatchWidth, kMatchHeight, false, false},
     };
     eng::RenderFrame f = match;
+    f.bloom = true;
     for (const Step& s : steps) {
         window.setSize(s.width, s.height);
         ASSERT_EQ(window.drawableWidth(), s.width);
@@ -149,11 +166,40 @@ TEST_F(WindowPicture, SizeAndQualityChangesGiveTheRightPictureAtOnce) {
         f.quality = s.quality;
         f.width = s.width;
         f.height = s.height;
+        if (s.cameraMoves) f.view = glm::translate(f.view, {0.01f, 0, 0});
         rollLastBall(f);
         expectSamePicture(f, s.what);
         EXPECT_EQ(direct.drewToWindow(), s.toWindow) << s.what;
         EXPECT_EQ(holds(direct, "picture"), !s.toWindow) << s.what;
     }
+}
+
+// The renderer keeps its table offscreen, but the window's framebuffer is a
+// target like any other: the table kept from it and copied back into it
+// must be the table drawn afresh.
+TEST_F(WindowPicture, TableKeptFromTheWindowCopiesBackExactly) {
+    const GLenum depth = eng::GlRenderTarget::windowDepthFormat();
+    if (depth == GL_NONE) GTEST_SKIP() << "this driver copies no depth to or from the window";
+    eng::GlRenderTarget win, own;
+    win.useWindow(kMatchWidth, kMatchHeight, depth);
+    own.ensure(kMatchWidth, kMatchHeight, true);
+    eng::GlMeshes meshes;
+    meshes.build(0);
+    eng::GlTextureCache textures;
+    eng::GlMeshPass intoWindow, intoOwn;
+    ASSERT_TRUE(intoWindow.init(window.isGles()));
+    ASSERT_TRUE(intoOwn.init(window.isGles()));
+    eng::RenderFrame f = matchAt(0);
+    for (int step = 0; step < 3; ++step) {
+        rollLastBall(f);
+        win.bind();
+        intoWindow.draw(f, meshes, textures, true, win);
+        const std::vector<unsigned char> fromWindow = pixelsOf(0);
+        own.bind();
+        intoOwn.draw(f, meshes, textures, true, own);
+        EXPECT_LE(differing(pixelsOf(own.framebuffer()), fromWindow, 3), kEdgePixels) << "step " << step;
+    }
+    EXPECT_TRUE(intoWindow.cache().holdsPicture());
 }
 
 } // namespace
