@@ -4,8 +4,10 @@
 // Each frame goes into an offscreen picture, which keeps it readable after the
 // window has swapped, unless it is told of a window (setWindow) whose
 // drawable the frame fills: then the frame is drawn straight into the
-// window's framebuffer, which spares a whole-screen copy a frame and the
-// picture's memory. Every quality draws contact shadows; 0 is coarse with no
+// window's framebuffer, which spares a whole-screen copy and the picture's
+// memory. (A frame that keeps its table or copies it back, with no last
+// pass, stays offscreen: copies between our own targets are all but free,
+// one to the window is not.) Every quality draws contact shadows; 0 is coarse with no
 // bloom; 1 adds finer spheres and a quarter-size bloom; 2 adds smooth spheres,
 // smoothed edges, a half-size, twice-blurred bloom and trilinear filtering. (Whether bloom is on at
 // all is the frame's choice.) Bloom and edge smoothing read the scene from a
@@ -41,9 +43,10 @@ class GlRenderer {
     /// screen finds them built.
     bool prepareAhead();
     /// The size of the window's drawable that frames are presented to; 0 x 0
-    /// (as at first) for none. Frames of exactly that size are drawn into the
-    /// window itself, if its framebuffer can hand its depth over to the kept
-    /// scene and back; otherwise, and for any other size, offscreen.
+    /// (as at first) for none. Frames of exactly that size may be drawn into
+    /// the window itself, if its framebuffer can hand its depth over to the
+    /// kept scene and back (asked once); frames of any other size, as on a
+    /// scaled screen, offscreen.
     void setWindow(int drawableWidth, int drawableHeight);
     /// Renders the frame and leaves its picture bound (the offscreen target
     /// or the window's framebuffer), so GUI drawn next lands in it.
