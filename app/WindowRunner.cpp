@@ -311,6 +311,9 @@ int WindowRunner::run() {
                                picture.changed(frame, controls)) &&
                               (shown || screenshotMode || !showsNothing(frame));
             if (draw) {
+                // A screenshot is read back from the offscreen picture it is
+                // drawn into; a window run draws straight into the window.
+                if (!screenshotMode) gfx.setWindow(window.drawableWidth(), window.drawableHeight());
                 gfx.draw(frame);
                 gui.drawControls();
                 picture.drawn(frame, controls);

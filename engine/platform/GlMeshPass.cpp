@@ -277,11 +277,16 @@ void GlMeshPass::clear(const RenderFrame& f) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
-                            const GlRenderTarget& target) {
+std::vector<const MeshDraw*> GlMeshPass::opaqueOf(const RenderFrame& f) {
     std::vector<const MeshDraw*> opaque;
     for (const auto& m : f.meshes)
         if (m.material.color.a >= 0.999f) opaque.push_back(&m);
+    return opaque;
+}
+
+void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
+                            const GlRenderTarget& target) {
+    const std::vector<const MeshDraw*> opaque = opaqueOf(f);
     // Looked up first, so a picture or mesh changed since the kept copy was
     // made is uploaded now and shows in the count.
     for (const MeshDraw* m : opaque) {

@@ -27,6 +27,9 @@ class GlMeshPass {
               const GlRenderTarget& target);
     /// Frees the kept picture of the unchanging meshes.
     void releaseCache() { cache_.release(); }
+    /// Whether frame f begins with meshes the previous frame drew alike, so
+    /// that it keeps them or copies them back.
+    bool keepsLeadingMeshes(const RenderFrame& f) const { return cache_.unchanged(f, opaqueOf(f)) > 0; }
     const GlSceneCache& cache() const { return cache_; }
 
     /// Where a caster's shadow lies: centre on the bed plane and radius.
@@ -63,6 +66,7 @@ class GlMeshPass {
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
     void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
     static void clear(const RenderFrame& f);
+    static std::vector<const MeshDraw*> opaqueOf(const RenderFrame& f);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);
     void drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& textures,
                     const GlRenderTarget& target);

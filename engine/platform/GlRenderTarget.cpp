@@ -1,5 +1,7 @@
 #include "engine/platform/GlRenderTarget.h"
 
+#include <algorithm>
+
 namespace eng {
 
 GlRenderTarget::~GlRenderTarget() {
@@ -13,19 +15,34 @@ void GlRenderTarget::release() {
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     fbo_ = color_ = colorRb_ = depthRb_ = 0;
     w_ = h_ = samples_ = 0;
+    window_ = false;
+}
+
+void GlRenderTarget::useWindow(int width, int height, GLenum depthFormat) {
+    if (window_ && width == w_ && height == h_ && depthFormat == depthFormat_) return;
+    release();
+    depthFormat_ = depthFormat;
+    window_ = true;
+    w_ = std::max(width, 1);
+    h_ = std::max(height, 1);
+    depth_ = true;
+    samples_ = 1;
 }
 
 std::size_t GlRenderTarget::bytes() const {
-    if (!fbo_) return 0;
+    if (!fbo_) return 0; // also the window's
     const std::size_t perSample = depth_ ? 8 : 4;
     return std::size_t(w_) * std::size_t(h_) * std::size_t(samples_ > 1 ? samples_ : 1) * perSample;
 }
 
-void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
+void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLenum depthFormat) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    if (fbo_ && width == w_ && height == h_ && depth == depth_ && samples == samples_) return;
+    if (fbo_ && width == w_ && height == h_ && depth == depth_ && samples == samples_ &&
+        (!depth || depthFormat == depthFormat_))
+        return;
     release();
+    depthFormat_ = depthFormat;
     w_ = width;
     h_ = height;
     depth_ = depth;
@@ -51,11 +68,53 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples) {
         glGenRenderbuffers(1, &depthRb_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
         if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w_, h_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat_, w_, h_);
         else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
+            glRenderbufferStorage(GL_RENDERBUFFER, depthFormat_, w_, h_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     }
+}
+
+GLenum GlRenderTarget::windowDepthFormat() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE, bits = 0, component = GL_NONE, sampleBuffers = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
+    }
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (glGetError() != GL_NO_ERROR || type == GL_NONE || sampleBuffers != 0) return GL_NONE;
+    // X servers tend to hand out 32-bit depth for a request of 24; the kept
+    // scene takes the window's format, whatever it is.
+    GLenum format = GL_NONE;
+    if (component == GL_FLOAT && bits == 32)
+        format = GL_DEPTH_COMPONENT32F;
+    else if (bits == 32 && epoxy_is_desktop_gl())
+        format = GL_DEPTH_COMPONENT32;
+    else if (bits == 24)
+        format = GL_DEPTH_COMPONENT24;
+    else if (bits == 16)
+        format = GL_DEPTH_COMPONENT16;
+    if (format == GL_NONE) return GL_NONE;
+    // The formats alone do not say whether a driver takes the blit (stencil
+    // bits packed with the depth may count), so a pixel goes there and back.
+    GlRenderTarget trial;
+    trial.ensure(1, 1, true, 1, format);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trial.framebuffer());
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, trial.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ok ? format : GL_NONE;
 }
 
 void GlRenderTarget::bind() const {

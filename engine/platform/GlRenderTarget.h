@@ -2,6 +2,8 @@
 // An offscreen framebuffer: a colour texture (or multisampled colour buffer)
 // with an optional depth buffer. Rebuilt only when size, depth or samples
 // change; holds no GPU memory until the first ensure() and after release().
+// It can stand for the window's own framebuffer instead (useWindow), so the
+// passes that draw into a target can draw straight into the window.
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -16,7 +18,17 @@ class GlRenderTarget {
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
     /// samples > 1 gives a multisampled target that must be resolved with blitTo.
-    void ensure(int width, int height, bool depth, int samples = 1);
+    /// depthFormat is the depth buffer's sized format; copying depth between
+    /// two targets needs the same one in both.
+    void ensure(int width, int height, bool depth, int samples = 1,
+                GLenum depthFormat = GL_DEPTH_COMPONENT24);
+    /// Stands for the window's framebuffer (colour, and depth of the given
+    /// format) at this size, freeing any memory of its own.
+    void useWindow(int width, int height, GLenum depthFormat);
+    /// The depth format of the window's framebuffer (bound afterwards) if
+    /// depth can be copied to and from a target of that format, and it has
+    /// no samples; GL_NONE if not.
+    static GLenum windowDepthFormat();
     /// Frees the GPU memory; valid() is false until the next ensure().
     void release();
     void bind() const;
@@ -29,16 +41,20 @@ class GlRenderTarget {
     GLuint colorTexture() const { return color_; }
     int width() const { return w_; }
     int height() const { return h_; }
-    bool valid() const { return fbo_ != 0; }
-    bool hasDepth() const { return fbo_ != 0 && depth_; }
+    bool valid() const { return fbo_ != 0 || window_; }
+    bool hasDepth() const { return valid() && depth_; }
+    bool isWindow() const { return window_; }
+    GLenum depthFormat() const { return depthFormat_; }
     int samples() const { return samples_; }
-    /// GPU memory held: four bytes a sample for colour and as many for depth.
+    /// GPU memory held: four bytes a sample for colour and as many for depth
+    /// (none for the window's, which the window owns).
     std::size_t bytes() const;
 
   private:
     GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;
     int w_ = 0, h_ = 0, samples_ = 0;
-    bool depth_ = false;
+    GLenum depthFormat_ = GL_DEPTH_COMPONENT24;
+    bool depth_ = false, window_ = false;
 };
 
 } // namespace eng

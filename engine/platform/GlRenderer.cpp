@@ -48,10 +48,36 @@ GlRenderer::Effects GlRenderer::effectsFor(const RenderFrame& f, int quality) {
     return e;
 }
 
-void GlRenderer::prepareTargets(const RenderFrame& f, Effects e) {
+void GlRenderer::setWindow(int drawableWidth, int drawableHeight) {
+    windowW_ = std::max(drawableWidth, 0);
+    windowH_ = std::max(drawableHeight, 0);
+}
+
+bool GlRenderer::drawsToWindow(const RenderFrame& f, Effects e) {
+    if (windowW_ != f.width || windowH_ != f.height || windowBuild_ == Build::Failed) return false;
+    // Copying to or from the window's framebuffer costs a software
+    // rasteriser as much as a whole-screen pass, colour and depth each, but
+    // a copy between two of our targets next to nothing. So a scene that
+    // keeps its table or copies it back is drawn offscreen and copied to the
+    // window once; when a last pass reads the scene from its own target
+    // anyway, that pass writes the window.
+    if (!e.postPass() && meshPass_.keepsLeadingMeshes(f)) return false;
+    if (windowBuild_ == Build::Later) {
+        windowDepth_ = GlRenderTarget::windowDepthFormat();
+        windowBuild_ = windowDepth_ != GL_NONE ? Build::Built : Build::Failed;
+    }
+    return windowBuild_ == Build::Built;
+}
+
+void GlRenderer::prepareTargets(const RenderFrame& f, Effects e, bool toWindow) {
     // The scene is drawn into the picture itself unless a pass reads it
     // afterwards; only the target the scene is drawn into needs depth.
-    final_.ensure(f.width, f.height, !e.postPass());
+    if (toWindow) {
+        final_.release();
+        window_.useWindow(f.width, f.height, windowDepth_);
+    } else {
+        final_.ensure(f.width, f.height, !e.postPass());
+    }
     if (e.postPass())
         scene_.ensure(f.width, f.height, true);
     else
@@ -95,34 +121,49 @@ void GlRenderer::draw(const RenderFrame& f) {
     // Blending mipmap levels is a high quality touch: below it the nearer
     // level alone looks all but the same at a sixth less of the frame's cost.
     textures_.setBlendMipmaps(quality >= 2);
-    prepareTargets(f, effects);
+    // Blits and clears heed the scissor box; whatever drew last (the
+    // controls, the launch picture) may have left it on.
+    glDisable(GL_SCISSOR_TEST);
+    drewToWindow_ = drawsToWindow(f, effects);
+    prepareTargets(f, effects, drewToWindow_);
 
-    const GlRenderTarget& target = effects.postPass() ? scene_ : final_;
+    const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
+    const GlRenderTarget& target = effects.postPass() ? scene_ : picture;
+    // The kept scene's depth can be copied back only into the format it was
+    // copied from.
+    if (target.depthFormat() != keptDepth_) {
+        meshPass_.releaseCache();
+        keptDepth_ = target.depthFormat();
+    }
     target.bind();
     drawScene(f, target);
     if (effects.bloom) bloom_.apply(scene_, quality);
     if (effects.postPass())
-        post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, final_);
+        post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, picture);
 
-    final_.bind();
+    picture.bind();
     ui_.draw(f, textures_, font_);
     glBindVertexArray(0);
 }
 
 void GlRenderer::present(int screenWidth, int screenHeight) {
-    if (!final_.valid()) return;
-    final_.blitToScreen(screenWidth, screenHeight);
+    if (!drewToWindow_) {
+        if (!final_.valid()) return;
+        final_.blitToScreen(screenWidth, screenHeight);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
 }
 
 bool GlRenderer::readPixels(std::vector<unsigned char>& rgba, int& w, int& h) const {
-    if (!final_.valid()) return false;
-    w = final_.width();
-    h = final_.height();
+    const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
+    if (!picture.valid()) return false;
+    w = picture.width();
+    h = picture.height();
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    if (picture.isWindow()) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<unsigned char> bottomUp(std::size_t(w) * std::size_t(h) * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

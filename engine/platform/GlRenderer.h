@@ -2,7 +2,12 @@
 // Draws an eng::RenderFrame with OpenGL 3.3 core or OpenGL ES 3.0.
 //
 // Each frame goes into an offscreen picture, which keeps it readable after the
-// window has swapped. Every quality draws contact shadows; 0 is coarse with no
+// window has swapped, unless it is told of a window (setWindow) whose
+// drawable the frame fills: then the frame is drawn straight into the
+// window's framebuffer, which spares a whole-screen copy and the picture's
+// memory. (A frame that keeps its table or copies it back, with no last
+// pass, stays offscreen: copies between our own targets are all but free,
+// one to the window is not.) Every quality draws contact shadows; 0 is coarse with no
 // bloom; 1 adds finer spheres and a quarter-size bloom; 2 adds smooth spheres,
 // smoothed edges, a half-size, twice-blurred bloom and trilinear filtering. (Whether bloom is on at
 // all is the frame's choice.) Bloom and edge smoothing read the scene from a
@@ -37,13 +42,23 @@ class GlRenderer {
     /// remain. For the passes after the first picture, so that a later
     /// screen finds them built.
     bool prepareAhead();
-    /// Renders the frame into the offscreen target and leaves that target
-    /// bound, so GUI drawn next lands in the same picture.
+    /// The size of the window's drawable that frames are presented to; 0 x 0
+    /// (as at first) for none. Frames of exactly that size may be drawn into
+    /// the window itself, if its framebuffer can hand its depth over to the
+    /// kept scene and back (asked once); frames of any other size, as on a
+    /// scaled screen, offscreen.
+    void setWindow(int drawableWidth, int drawableHeight);
+    /// Renders the frame and leaves its picture bound (the offscreen target
+    /// or the window's framebuffer), so GUI drawn next lands in it.
     void draw(const RenderFrame& f);
-    /// Copies the finished picture to the window (call before swapping).
+    /// Copies the finished picture to the window unless it was drawn there
+    /// (call before swapping).
     void present(int screenWidth, int screenHeight);
-    /// The last finished picture, RGBA, top row first.
+    /// The last finished picture, RGBA, top row first: the window's back
+    /// buffer, before the swap, when it was drawn there.
     bool readPixels(std::vector<unsigned char>& rgba, int& w, int& h) const;
+    /// Whether the last frame was drawn straight into the window.
+    bool drewToWindow() const { return drewToWindow_; }
 
     bool isGles() const { return gles_; }
     const char* glslVersion() const { return gles_ ? "#version 300 es" : "#version 330 core"; }
@@ -74,7 +89,9 @@ class GlRenderer {
     static Effects effectsFor(const RenderFrame& f, int quality);
     /// The effects this frame can have: any whose programs fail are left out.
     Effects buildFor(Effects e);
-    void prepareTargets(const RenderFrame& f, Effects e);
+    /// Whether frame f goes straight into the window.
+    bool drawsToWindow(const RenderFrame& f, Effects e);
+    void prepareTargets(const RenderFrame& f, Effects e, bool toWindow);
     void drawScene(const RenderFrame& f, const GlRenderTarget& target);
 
     bool gles_ = false;
@@ -89,7 +106,12 @@ class GlRenderer {
     GlPostPass post_;
     enum class Build { Later, Built, Failed };
     Build bloomBuild_ = Build::Later, postBuild_ = Build::Later;
-    GlRenderTarget scene_, final_;
+    GlRenderTarget scene_, final_, window_;
+    int windowW_ = 0, windowH_ = 0;
+    // Asked once: a driver that refuses keeps every frame offscreen.
+    Build windowBuild_ = Build::Later;
+    GLenum windowDepth_ = GL_NONE, keptDepth_ = GL_DEPTH_COMPONENT24;
+    bool drewToWindow_ = false;
 };
 
 } // namespace eng

@@ -55,7 +55,7 @@ void GlSceneCache::restore(const GlRenderTarget& target) const {
 void GlSceneCache::keep(const GlRenderTarget& target, const RenderFrame& f,
                         const std::vector<const MeshDraw*>& opaque, std::size_t count,
                         std::uint64_t uploads) {
-    picture_.ensure(target.width(), target.height(), true);
+    picture_.ensure(target.width(), target.height(), true, 1, target.depthFormat());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture_.framebuffer());
     glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, picture_.width(), picture_.height(),
