@@ -1,6 +1,7 @@
 // Whole frames of the launched 8-ball match while the balls roll after the
 // break: drawn at 1280x720 through the window loop's pieces for each
-// graphics quality, and the game logic and physics alone. Frames are timed
+// graphics quality, first while the camera travels to the whole-table view
+// and then once it stands there, and the game logic and physics alone. Frames are timed
 // one by one inside an iteration so the median and the 99th percentile can
 // be told apart; a frame that hitches matters more than the mean.
 // Run with SDL_VIDEODRIVER=offscreen where there is no display; on Mesa's
@@ -11,6 +12,7 @@
 #include "core/LevelLoader.h"
 #include "cue/PoolCue.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Gui.h"
 #include "engine/Random.h"
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -105,6 +109,11 @@ class Match {
                 glm::length(b->rigidbody()->velocity()) > 0.01f)
                 return true;
         return false;
+    }
+    /// The main camera's view, to tell a frame whose camera moved.
+    glm::mat4 view() const {
+        eng::Camera* cam = eng::Camera::main();
+        return cam ? cam->view() : glm::mat4(1.0f);
     }
     // One frame as the window loop runs it; drawn work is waited for.
     void frame() {
@@ -192,9 +201,65 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
     }
     report(state, ms, rolling);
     state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
-    state.SetLabel("quality " + std::to_string(state.range(0)) + ", wall time per frame; cpu_ms: all threads");
+    state.SetLabel("quality " + std::to_string(state.range(0)) +
+                   ", wall time per frame; cpu_ms: all threads");
 }
 BENCHMARK(BM_DrawnFrameAfterBreak)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The frames after the camera has come to rest over the rolling balls: the
+// table and the room stay as they were, so these are the frames that copy
+// back the kept picture of them.
+void BM_DrawnFrameAfterBreakStillCamera(benchmark::State& state) {
+    Window& w = window();
+    if (!w.ok) {
+        state.SkipWithError("no GL context (try SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    eng::RenderSettings::setQualityLevel(int(state.range(0)));
+    constexpr int kStillFrames = 5, kMaxTravelFrames = 600;
+    std::vector<double> ms;
+    int rolling = 0, moved = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto match = std::make_unique<Match>(&w);
+        if (!match->breakShot()) {
+            state.SkipWithError("no cue in the match scene");
+            return;
+        }
+        // Until the camera has stood still for a few frames.
+        glm::mat4 last = match->view();
+        for (int still = 0, i = 0; still < kStillFrames && i < kMaxTravelFrames; ++i) {
+            match->frame();
+            const glm::mat4 now = match->view();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
+        for (int i = 0; i < kFramesPerBreak; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            match->frame();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            rolling += match->rolling();
+            const glm::mat4 now = match->view();
+            moved += now != last;
+            last = now;
+        }
+        cpu += processCpuSeconds() - cpuStart;
+        state.PauseTiming();
+        match.reset();
+        state.ResumeTiming();
+    }
+    report(state, ms, rolling);
+    state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
+    // Should stay 0: a frame whose camera moved is not a still one.
+    state.counters["camera_moved_share"] = ms.empty() ? 0.0 : double(moved) / double(ms.size());
+    state.SetLabel("quality " + std::to_string(state.range(0)) +
+                   ", camera at rest, wall time per frame; cpu_ms: all threads");
+}
+BENCHMARK(BM_DrawnFrameAfterBreakStillCamera)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LogicFrameAfterBreak(benchmark::State& state) {
     std::vector<double> ms;

@@ -101,12 +101,6 @@ void buildFrame(GameObject* table) {
 // invisible stops over it.
 void buildTableLook(GameObject* table) {
     GameObject* look = eng::engine().createObject("TableLook", table);
-    auto* cloth =
-        addMesh(look, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
-                {0.13f, 0.45f, 0.22f, 1}, "felt");
-    cloth->offset = {0, -0.025f, 0};
-    cloth->material.specular = 0.0f; // cloth has no sheen
-    cloth->material.uvScale = glm::vec2(cloth->size.x, cloth->size.z) * kClothRepeat;
     auto part = [&](const char* mesh, const glm::vec4& color, const char* texture, float specular,
                     float shininess) {
         auto* m = addMesh(look, eng::MeshShape::Box, glm::vec3(1), color, texture);
@@ -120,6 +114,14 @@ void buildTableLook(GameObject* table) {
     part("table/leather", {1, 1, 1, 1}, "leather", 0.3f, 20);
     part("table/sights", {0.95f, 0.93f, 0.88f, 1}, "", 0.9f, 70);
     part("table/drops", {1, 1, 1, 1}, "pocket", 0, 1)->material.unlit = true;
+    // After the cushions and rails that lie over its edges, so the depth
+    // test turns the cloth away there before it is lit.
+    auto* cloth =
+        addMesh(look, eng::MeshShape::Box, {2 * T::halfWidth + 0.2f, 0.05f, 2 * T::halfLength + 0.2f},
+                {0.13f, 0.45f, 0.22f, 1}, "felt");
+    cloth->offset = {0, -0.025f, 0};
+    cloth->material.specular = 0.0f; // cloth has no sheen
+    cloth->material.uvScale = glm::vec2(cloth->size.x, cloth->size.z) * kClothRepeat;
 }
 
 // The lamp over the table: its light falls on the bed and fades toward the

@@ -92,8 +92,15 @@ void main() {
     fragColor = vec4(applyFog(base.rgb), base.a);
 #else
     vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCamPos - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
+    vec3 toEye = uCamPos - vWorld;
+    if (dot(n, toEye) < 0.0) n = -n;
+#if SPECULAR
+    vec3 v = normalize(toEye);
+#else
+    // Matt light does not depend on the view: the direction only turns a
+    // face round, for which its length does not matter.
+    vec3 v = toEye;
+#endif
     // Sky above, the darker table and floor below: the underside of a ball
     // falls into shade as a real one does.
     vec3 c = base.rgb * uAmbient * (0.7 + 0.45 * n.y);
@@ -212,6 +219,32 @@ float GlMeshPass::pixelRadius(const RenderFrame& f, const glm::mat4& model) {
     return radius * f.projection[1][1] / depth * 0.5f * float(f.height);
 }
 
+bool GlMeshPass::cullsBackFaces(const RenderFrame& f, const MeshDraw& m) {
+    if (!m.mesh.empty() || m.shape == MeshShape::Disc) return false;
+    const glm::mat3 linear(m.model);
+    if (std::fabs(glm::determinant(linear)) < 1e-12f) return false;
+    // The nearest point of the shape's unit box to the camera, in the world.
+    const glm::vec3 local = glm::inverse(linear) * (f.cameraPosition - glm::vec3(m.model[3]));
+    const glm::vec3 nearest = linear * glm::clamp(local, glm::vec3(-0.5f), glm::vec3(0.5f));
+    const float gap = glm::length(f.cameraPosition - glm::vec3(m.model[3]) - nearest);
+    // The near plane's corners lie at most about twice its distance away.
+    const float d = f.projection[2][2] - 1.0f;
+    const float nearPlane = std::fabs(d) > 1e-6f ? std::fabs(f.projection[3][2] / d) : 0.0f;
+    return gap > 2.0f * nearPlane + 0.01f;
+}
+
+void GlMeshPass::setCulling(int mode) {
+    if (mode == culling_) return;
+    if (mode == 0)
+        glDisable(GL_CULL_FACE);
+    else {
+        if (culling_ == 0) glEnable(GL_CULL_FACE);
+        // A mirrored transform turns the winding round.
+        glFrontFace(mode > 0 ? GL_CCW : GL_CW);
+    }
+    culling_ = mode;
+}
+
 void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     s.use();
     s.set("uViewProj", f.projection * f.view);
@@ -229,8 +262,8 @@ void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     s.set("uTex", 0);
 }
 
-void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes,
-                          GlTextureCache& textures) {
+void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures,
+                          bool opaque) {
     const GlMesh* mesh = meshes.get(m);
     if (!mesh) return;
     if (m.mesh.empty() && m.shape == MeshShape::Sphere) mesh = &meshes.sphere(pixelRadius(f, m.model));
@@ -244,6 +277,9 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
     s->set("uShininess", std::max(m.material.shininess, 1.0f));
     s->set("uUvScale", m.material.uvScale);
     s->set("uRows", textures.rowRange(m.material.texture));
+    // Hidden faces still cost a software rasteriser their pixels' depth
+    // tests; a see-through shape shows its far side, so keeps it.
+    setCulling(opaque && cullsBackFaces(f, m) ? (glm::determinant(glm::mat3(m.model)) > 0 ? 1 : -1) : 0);
     mesh->draw();
 }
 
@@ -306,14 +342,15 @@ void GlMeshPass::drawOpaque(const RenderFrame& f, GlMeshes& meshes, GlTextureCac
     const std::size_t still = cacheable ? cache_.unchanged(f, opaque) : 0;
     if (still > done) {
         for (std::size_t i = done; i < still; ++i)
-            drawMesh(f, *opaque[i], meshes, textures);
+            drawMesh(f, *opaque[i], meshes, textures, true);
         cache_.keep(target, f, opaque, still, uploads);
         done = still;
     } else if (done == 0) {
         cache_.release();
     }
     for (std::size_t i = done; i < opaque.size(); ++i)
-        drawMesh(f, *opaque[i], meshes, textures);
+        drawMesh(f, *opaque[i], meshes, textures, true);
+    setCulling(0);
     cache_.remember(f, opaque);
 }
 
@@ -323,6 +360,8 @@ void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& te
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    culling_ = 0;
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     ++frame_;

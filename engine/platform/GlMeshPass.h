@@ -44,6 +44,10 @@ class GlMeshPass {
     /// How many pixels the radius of a unit-shape sphere under `model`
     /// spans on screen; infinity when the camera is at or inside it.
     static float pixelRadius(const RenderFrame& f, const glm::mat4& model);
+    /// Whether an opaque draw may skip its back faces: a closed built-in
+    /// shape (its faces wound counter-clockwise seen from outside) with the
+    /// camera outside it, far enough that the near plane cannot cut it open.
+    static bool cullsBackFaces(const RenderFrame& f, const MeshDraw& m);
 
     /// The lit shader's variants: each draw runs one built with only the
     /// lighting its material and the frame need (flags below, or-ed).
@@ -64,7 +68,9 @@ class GlMeshPass {
     /// Makes the variant current, with this frame's uniforms set once.
     GlShader* useVariant(int variant, const RenderFrame& f);
     void setFrameUniforms(GlShader& s, const RenderFrame& f);
-    void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures);
+    void drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& meshes, GlTextureCache& textures,
+                  bool opaque = false);
+    void setCulling(int mode);
     static void clear(const RenderFrame& f);
     static std::vector<const MeshDraw*> opaqueOf(const RenderFrame& f);
     void drawShadows(const RenderFrame& f, const GlMeshes& meshes);
@@ -76,6 +82,7 @@ class GlMeshPass {
     std::array<Program, kVariants> lit_;
     GlShader shadow_;
     int frame_ = 0, current_ = -1;
+    int culling_ = 0; ///< 0 none, 1 counter-clockwise fronts, -1 mirrored (clockwise)
     GlSceneCache cache_;
 };
 
