@@ -168,6 +168,22 @@ void report(benchmark::State& state, const std::vector<double>& ms, int rolling)
     state.counters["frames"] = double(ms.size());
 }
 
+// Draws the timed frames of one break: each frame's wall time in `ms`, the
+// frames with balls rolling counted; returns the CPU seconds of all threads.
+template <class AfterFrame>
+double timedFrames(Match& match, std::vector<double>& ms, int& rolling, AfterFrame afterFrame) {
+    const double cpuStart = processCpuSeconds();
+    for (int i = 0; i < kFramesPerBreak; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        match.frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        rolling += match.rolling();
+        afterFrame();
+    }
+    return processCpuSeconds() - cpuStart;
+}
+
 void BM_DrawnFrameAfterBreak(benchmark::State& state) {
     Window& w = window();
     if (!w.ok) {
@@ -176,7 +192,7 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
     }
     eng::RenderSettings::setQualityLevel(int(state.range(0)));
     std::vector<double> ms;
-    int rolling = 0;
+    int rolling = 0, moved = 0;
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -185,22 +201,21 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
             state.SkipWithError("no cue in the match scene");
             return;
         }
+        glm::mat4 last = match->view();
         state.ResumeTiming();
-        const double cpuStart = processCpuSeconds();
-        for (int i = 0; i < kFramesPerBreak; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            match->frame();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            rolling += match->rolling();
-        }
-        cpu += processCpuSeconds() - cpuStart;
+        cpu += timedFrames(*match, ms, rolling, [&] {
+            const glm::mat4 now = match->view();
+            moved += now != last;
+            last = now;
+        });
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
     }
     report(state, ms, rolling);
     state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
+    // The share of these frames drawn while the camera travels to the overview.
+    state.counters["camera_moved_share"] = ms.empty() ? 0.0 : double(moved) / double(ms.size());
     state.SetLabel("quality " + std::to_string(state.range(0)) +
                    ", wall time per frame; cpu_ms: all threads");
 }
@@ -236,18 +251,11 @@ void BM_DrawnFrameAfterBreakStillCamera(benchmark::State& state) {
             last = now;
         }
         state.ResumeTiming();
-        const double cpuStart = processCpuSeconds();
-        for (int i = 0; i < kFramesPerBreak; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            match->frame();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            rolling += match->rolling();
+        cpu += timedFrames(*match, ms, rolling, [&] {
             const glm::mat4 now = match->view();
             moved += now != last;
             last = now;
-        }
-        cpu += processCpuSeconds() - cpuStart;
+        });
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
