@@ -30,8 +30,8 @@ constexpr float kSettled = 1e-4f;
 constexpr float kLandSpeed = 0.01f;
 constexpr float kLandTurn = 0.005f;
 
-// The share of the way from `from` to `to` that this frame covers: the
-// ease's share `k`, or at least `floor` of it, and never past the end.
+// The share of the `remaining` way that this frame covers: the ease's share
+// `k`, or at least `floor` of way, and never past the end.
 float share(float remaining, float k, float floor) {
     if (remaining <= floor) return 1.0f;
     return std::min(1.0f, std::max(k, floor / remaining));
