@@ -168,32 +168,50 @@ void report(benchmark::State& state, const std::vector<double>& ms, int rolling)
     state.counters["frames"] = double(ms.size());
 }
 
-// Draws the timed frames of one break: each frame's wall time in `ms`, the
-// frames with balls rolling counted; returns the CPU seconds of all threads.
-template <class AfterFrame>
-double timedFrames(Match& match, std::vector<double>& ms, int& rolling, AfterFrame afterFrame) {
+// What the timed frames of the breaks came to: each frame's wall time, and
+// how many had balls rolling and a camera that moved since the frame before.
+struct DrawnFrames {
+    std::vector<double> ms;
+    int rolling = 0, moved = 0;
+    double cpu = 0; ///< seconds, all threads
+};
+
+void timeFrames(Match& match, DrawnFrames& out) {
+    glm::mat4 last = match.view();
     const double cpuStart = processCpuSeconds();
     for (int i = 0; i < kFramesPerBreak; ++i) {
         const auto start = std::chrono::steady_clock::now();
         match.frame();
-        ms.push_back(
+        out.ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        rolling += match.rolling();
-        afterFrame();
+        out.rolling += match.rolling();
+        const glm::mat4 now = match.view();
+        out.moved += now != last;
+        last = now;
     }
-    return processCpuSeconds() - cpuStart;
+    out.cpu += processCpuSeconds() - cpuStart;
 }
 
-void BM_DrawnFrameAfterBreak(benchmark::State& state) {
+// Runs frames until the camera has stood still for a few of them.
+void waitForStillCamera(Match& match) {
+    constexpr int kStillFrames = 5, kMaxTravelFrames = 600;
+    glm::mat4 last = match.view();
+    for (int still = 0, i = 0; still < kStillFrames && i < kMaxTravelFrames; ++i) {
+        match.frame();
+        const glm::mat4 now = match.view();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
+void drawnFramesAfterBreak(benchmark::State& state, bool stillCamera, const char* label) {
     Window& w = window();
     if (!w.ok) {
         state.SkipWithError("no GL context (try SDL_VIDEODRIVER=offscreen)");
         return;
     }
     eng::RenderSettings::setQualityLevel(int(state.range(0)));
-    std::vector<double> ms;
-    int rolling = 0, moved = 0;
-    double cpu = 0;
+    DrawnFrames frames;
     for (auto _ : state) {
         state.PauseTiming();
         auto match = std::make_unique<Match>(&w);
@@ -201,23 +219,23 @@ void BM_DrawnFrameAfterBreak(benchmark::State& state) {
             state.SkipWithError("no cue in the match scene");
             return;
         }
-        glm::mat4 last = match->view();
+        if (stillCamera) waitForStillCamera(*match);
         state.ResumeTiming();
-        cpu += timedFrames(*match, ms, rolling, [&] {
-            const glm::mat4 now = match->view();
-            moved += now != last;
-            last = now;
-        });
+        timeFrames(*match, frames);
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
     }
-    report(state, ms, rolling);
-    state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
-    // The share of these frames drawn while the camera travels to the overview.
-    state.counters["camera_moved_share"] = ms.empty() ? 0.0 : double(moved) / double(ms.size());
-    state.SetLabel("quality " + std::to_string(state.range(0)) +
-                   ", wall time per frame; cpu_ms: all threads");
+    const double n = double(frames.ms.size());
+    report(state, frames.ms, frames.rolling);
+    state.counters["cpu_ms"] = n > 0 ? 1000.0 * frames.cpu / n : 0.0;
+    // 1 while the camera travels to the overview; 0 once it stands still.
+    state.counters["camera_moved_share"] = n > 0 ? double(frames.moved) / n : 0.0;
+    state.SetLabel("quality " + std::to_string(state.range(0)) + label);
+}
+
+void BM_DrawnFrameAfterBreak(benchmark::State& state) {
+    drawnFramesAfterBreak(state, false, ", wall time per frame; cpu_ms: all threads");
 }
 BENCHMARK(BM_DrawnFrameAfterBreak)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -225,47 +243,7 @@ BENCHMARK(BM_DrawnFrameAfterBreak)->DenseRange(0, 2)->Unit(benchmark::kMilliseco
 // table and the room stay as they were, so these are the frames that copy
 // back the kept picture of them.
 void BM_DrawnFrameAfterBreakStillCamera(benchmark::State& state) {
-    Window& w = window();
-    if (!w.ok) {
-        state.SkipWithError("no GL context (try SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    eng::RenderSettings::setQualityLevel(int(state.range(0)));
-    constexpr int kStillFrames = 5, kMaxTravelFrames = 600;
-    std::vector<double> ms;
-    int rolling = 0, moved = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto match = std::make_unique<Match>(&w);
-        if (!match->breakShot()) {
-            state.SkipWithError("no cue in the match scene");
-            return;
-        }
-        // Until the camera has stood still for a few frames.
-        glm::mat4 last = match->view();
-        for (int still = 0, i = 0; still < kStillFrames && i < kMaxTravelFrames; ++i) {
-            match->frame();
-            const glm::mat4 now = match->view();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
-        state.ResumeTiming();
-        cpu += timedFrames(*match, ms, rolling, [&] {
-            const glm::mat4 now = match->view();
-            moved += now != last;
-            last = now;
-        });
-        state.PauseTiming();
-        match.reset();
-        state.ResumeTiming();
-    }
-    report(state, ms, rolling);
-    state.counters["cpu_ms"] = ms.empty() ? 0.0 : 1000.0 * cpu / double(ms.size());
-    // Should stay 0: a frame whose camera moved is not a still one.
-    state.counters["camera_moved_share"] = ms.empty() ? 0.0 : double(moved) / double(ms.size());
-    state.SetLabel("quality " + std::to_string(state.range(0)) +
-                   ", camera at rest, wall time per frame; cpu_ms: all threads");
+    drawnFramesAfterBreak(state, true, ", camera at rest, wall time per frame; cpu_ms: all threads");
 }
 BENCHMARK(BM_DrawnFrameAfterBreakStillCamera)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
