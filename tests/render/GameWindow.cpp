@@ -7,6 +7,7 @@
 #include "engine/Gui.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -36,6 +37,19 @@ void GameWindow::startGame(int width, int height) {
     });
     // One loader for the run, as the window loop keeps it.
     Baizen::LevelLoader::createForRun();
+}
+
+void GameWindow::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        eng::InputFrame in;
+        window.pollEvents(in);
+        eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+        engine->setInput(in);
+        gui.setInput(in);
+        engine->frame(1.0f / 60.0f);
+        renderer.present(window.drawableWidth(), window.drawableHeight());
+        window.swap();
+    }
 }
 
 void GameWindow::TearDown() {

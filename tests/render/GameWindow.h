@@ -17,6 +17,9 @@ class GameWindow : public OffscreenGl {
     /// IsSkipped()/HasFatalFailure() afterwards.
     void startGame(int width, int height);
     void TearDown() override;
+    /// Runs frames as the window loop does: the window's events in, a frame
+    /// of 1/60 s, the picture presented and swapped.
+    void step(int frames);
 
     eng::ImGuiBackend gui;
     eng::HeadlessAudio audio;

@@ -101,17 +101,6 @@ class LookTableRender : public GameWindow, public ::testing::WithParamInterface<
         step(30);
         grab();
     }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            eng::InputFrame in;
-            window.pollEvents(in);
-            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-            engine->setInput(in);
-            gui.setInput(in);
-            engine->frame(1.0f / 60.0f);
-            window.swap();
-        }
-    }
     void grab() {
         ASSERT_TRUE(renderer.readPixels(pixels, w, h));
         if (const char* dir = std::getenv("BAIZEN_TEST_SHOTS")) {

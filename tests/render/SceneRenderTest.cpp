@@ -54,18 +54,6 @@ class SceneRender : public GameWindow {
         ASSERT_TRUE(renderer.readPixels(pixels, w, h));
         keepShot();
     }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            eng::InputFrame in;
-            window.pollEvents(in);
-            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-            engine->setInput(in);
-            gui.setInput(in);
-            engine->frame(1.0f / 60.0f);
-            renderer.present(window.drawableWidth(), window.drawableHeight());
-            window.swap();
-        }
-    }
     // BAIZEN_TEST_SHOTS=DIR keeps the frame, to look at when a check fails.
     void keepShot() {
         const char* dir = std::getenv("BAIZEN_TEST_SHOTS");

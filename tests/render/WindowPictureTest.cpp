@@ -30,16 +30,7 @@ class WindowPicture : public GameWindow {
         startGame(kMatchWidth, kMatchHeight);
         if (IsSkipped() || HasFatalFailure()) return;
         Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
-        for (int i = 0; i < 30; ++i) {
-            eng::InputFrame in;
-            window.pollEvents(in);
-            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-            engine->setInput(in);
-            gui.setInput(in);
-            engine->frame(1.0f / 60.0f);
-            renderer.present(window.drawableWidth(), window.drawableHeight());
-            window.swap();
-        }
+        step(30);
         ASSERT_EQ(engine->sceneIndex(), Baizen::SceneIndex::EightBall);
         match = drawn;
         ASSERT_GT(match.meshes.size(), 16u);
