@@ -105,7 +105,9 @@ struct TextDraw {
     bool operator==(const TextDraw&) const = default;
 };
 
-struct RenderFrame {
+/// Everything of a frame that decides how its meshes look: size, camera,
+/// lights, fog and effects, without the lists of things to draw.
+struct RenderView {
     int width = 1280, height = 720; ///< framebuffer pixels
     glm::mat4 view{1.0f}, projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
@@ -128,6 +130,11 @@ struct RenderFrame {
     float fogDensity = 0.08f;
     bool bloom = false;
     int quality = 2; ///< 0 low, 1 medium, 2 high
+
+    bool operator==(const RenderView&) const = default;
+};
+
+struct RenderFrame : RenderView {
     std::vector<MeshDraw> meshes;
     std::vector<LineDraw> lines;
     std::vector<QuadDraw> quads;

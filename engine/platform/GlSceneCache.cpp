@@ -3,22 +3,6 @@
 #include <algorithm>
 
 namespace eng {
-namespace {
-// Everything of a frame that decides how its meshes look, without the lists
-// of things to draw.
-RenderFrame viewOf(const RenderFrame& f) {
-    RenderFrame v = f;
-    v.meshes.clear();
-    v.lines.clear();
-    v.quads.clear();
-    v.texts.clear();
-    return v;
-}
-} // namespace
-
-bool GlSceneCache::sameView(const RenderFrame& a, const RenderFrame& b) {
-    return viewOf(a) == viewOf(b);
-}
 
 std::size_t GlSceneCache::commonPrefix(const std::vector<MeshDraw>& kept,
                                        const std::vector<const MeshDraw*>& opaque) {
@@ -32,7 +16,7 @@ std::size_t GlSceneCache::commonPrefix(const std::vector<MeshDraw>& kept,
 std::size_t GlSceneCache::usable(const RenderFrame& f, const std::vector<const MeshDraw*>& opaque,
                                  std::uint64_t uploads) const {
     if (!picture_.valid() || uploads != keptUploads_ || picture_.width() != f.width ||
-        picture_.height() != f.height || !sameView(keptView_, f))
+        picture_.height() != f.height || keptView_ != f)
         return 0;
     // All of the kept meshes must lead this frame too: the picture cannot be
     // cut back to fewer of them.
@@ -40,7 +24,7 @@ std::size_t GlSceneCache::usable(const RenderFrame& f, const std::vector<const M
 }
 
 std::size_t GlSceneCache::unchanged(const RenderFrame& f, const std::vector<const MeshDraw*>& opaque) const {
-    if (!hasLast_ || !sameView(lastView_, f)) return 0;
+    if (!hasLast_ || lastView_ != f) return 0;
     return commonPrefix(last_, opaque);
 }
 
@@ -61,7 +45,7 @@ void GlSceneCache::keep(const GlRenderTarget& target, const RenderFrame& f,
     glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, picture_.width(), picture_.height(),
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     target.bind();
-    keptView_ = viewOf(f);
+    keptView_ = f;
     kept_.clear();
     for (std::size_t i = 0; i < count && i < opaque.size(); ++i)
         kept_.push_back(*opaque[i]);
@@ -69,7 +53,7 @@ void GlSceneCache::keep(const GlRenderTarget& target, const RenderFrame& f,
 }
 
 void GlSceneCache::remember(const RenderFrame& f, const std::vector<const MeshDraw*>& opaque) {
-    lastView_ = viewOf(f);
+    lastView_ = f;
     last_.clear();
     for (const MeshDraw* m : opaque)
         last_.push_back(*m);

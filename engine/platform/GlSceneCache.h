@@ -41,16 +41,13 @@ class GlSceneCache {
     bool holdsPicture() const { return picture_.valid(); }
     const GlRenderTarget& picture() const { return picture_; }
 
-    /// Whether two frames light and view their meshes alike (everything of
-    /// a frame but its lists of things to draw).
-    static bool sameView(const RenderFrame& a, const RenderFrame& b);
-
   private:
     static std::size_t commonPrefix(const std::vector<MeshDraw>& kept,
                                     const std::vector<const MeshDraw*>& opaque);
 
     GlRenderTarget picture_;
-    RenderFrame keptView_, lastView_; // lists left empty
+    // How the kept and the last frame lit and viewed their meshes.
+    RenderView keptView_, lastView_;
     std::vector<MeshDraw> kept_, last_;
     std::uint64_t keptUploads_ = 0;
     bool hasLast_ = false;
