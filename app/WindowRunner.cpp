@@ -27,6 +27,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/GlLaunchPicture.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/ImGuiBackend.h"
@@ -188,6 +189,11 @@ class ScriptedRun {
 int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
+    // The GL driver loads while SDL connects to the window system (until SDL
+    // loads a library of its own, which waits its turn); the window's
+    // creation then finds the driver loaded.
+    eng::GlDriverPreload driver;
+    driver.start();
     WindowStats stats;
     // The table's pictures are painted while SDL and GL start, which is
     // most of the wait for the first screen.
@@ -234,6 +240,7 @@ int WindowRunner::run() {
         std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
         return 1;
     }
+    driver.release();
     stats.mark("window open");
     // Something of the game's own at once, before any of its programs and
     // pictures exist; a screenshot has no one to show it to.
