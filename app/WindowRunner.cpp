@@ -322,9 +322,13 @@ int WindowRunner::run() {
                 // drawn into; a window run draws straight into the window.
                 if (!screenshotMode) gfx.setWindow(window.drawableWidth(), window.drawableHeight());
                 gfx.draw(frame);
-                gui.drawControls();
+                // The controls go over the picture where it ends: the window,
+                // or the offscreen picture a screenshot reads. (A window's
+                // picture may be held upside down until it is copied there.)
+                if (screenshotMode) gui.drawControls();
                 picture.drawn(frame, controls);
                 gfx.present(window.drawableWidth(), window.drawableHeight());
+                if (!screenshotMode) gui.drawControls();
                 if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
                 window.swap();
                 if (!shown) {

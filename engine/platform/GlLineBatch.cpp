@@ -1,4 +1,5 @@
 #include "engine/platform/GlLineBatch.h"
+#include "engine/platform/GlRenderTarget.h"
 
 #include <cstddef>
 
@@ -92,7 +93,7 @@ void GlLineBatch::buildRibbon(const LineDraw& line, const glm::vec3& camera, std
         out.insert(out.end(), {left[i], right[i], right[i + 1], left[i], right[i + 1], left[i + 1]});
 }
 
-void GlLineBatch::draw(const RenderFrame& f) {
+void GlLineBatch::draw(const RenderFrame& f, bool upsideDown) {
     vertices_.clear();
     for (const LineDraw& l : f.lines)
         buildRibbon(l, f.cameraPosition, vertices_);
@@ -102,7 +103,7 @@ void GlLineBatch::draw(const RenderFrame& f) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader_.use();
-    shader_.set("uViewProj", f.projection * f.view);
+    shader_.set("uViewProj", GlRenderTarget::clipFor(upsideDown) * f.projection * f.view);
     shader_.set("uCamPos", f.cameraPosition);
     shader_.set("uFog", f.fog ? 1 : 0);
     shader_.set("uFogColor", f.fogColor);

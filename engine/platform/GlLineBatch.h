@@ -16,7 +16,8 @@ class GlLineBatch {
     GlLineBatch& operator=(const GlLineBatch&) = delete;
 
     bool init(bool gles);
-    void draw(const RenderFrame& f);
+    /// upsideDown: the target holds its picture upside down (GlRenderTarget).
+    void draw(const RenderFrame& f, bool upsideDown = false);
 
     struct Vertex {
         glm::vec3 position;

@@ -239,15 +239,16 @@ void GlMeshPass::setCulling(int mode) {
         glDisable(GL_CULL_FACE);
     else {
         if (culling_ == 0) glEnable(GL_CULL_FACE);
-        // A mirrored transform turns the winding round.
-        glFrontFace(mode > 0 ? GL_CCW : GL_CW);
+        // A mirrored transform turns the winding round, as does a target
+        // held upside down.
+        glFrontFace((mode > 0) != upsideDown_ ? GL_CCW : GL_CW);
     }
     culling_ = mode;
 }
 
 void GlMeshPass::setFrameUniforms(GlShader& s, const RenderFrame& f) {
     s.use();
-    s.set("uViewProj", f.projection * f.view);
+    s.set("uViewProj", GlRenderTarget::clipFor(upsideDown_) * f.projection * f.view);
     s.set("uCamPos", f.cameraPosition);
     s.set("uLightDir", f.lightDirection);
     // Under a lamp the room's other light is only a faint fill.
@@ -362,6 +363,7 @@ void GlMeshPass::draw(const RenderFrame& f, GlMeshes& meshes, GlTextureCache& te
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     culling_ = 0;
+    upsideDown_ = target.upsideDown();
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     ++frame_;

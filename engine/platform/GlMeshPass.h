@@ -82,7 +82,8 @@ class GlMeshPass {
     std::array<Program, kVariants> lit_;
     GlShader shadow_;
     int frame_ = 0, current_ = -1;
-    int culling_ = 0; ///< 0 none, 1 counter-clockwise fronts, -1 mirrored (clockwise)
+    int culling_ = 0;         ///< 0 none, 1 counter-clockwise fronts, -1 mirrored (clockwise)
+    bool upsideDown_ = false; ///< the target being drawn holds its picture upside down
     GlSceneCache cache_;
 };
 

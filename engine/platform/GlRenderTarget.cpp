@@ -23,6 +23,7 @@ void GlRenderTarget::useWindow(int width, int height, GLenum depthFormat) {
     release();
     depthFormat_ = depthFormat;
     window_ = true;
+    upsideDown_ = false;
     w_ = std::max(width, 1);
     h_ = std::max(height, 1);
     depth_ = true;
@@ -57,7 +58,14 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLen
     } else {
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Desktop GL takes the pixel order of the data as a hint: Mesa then
+        // stores blue first, as windows are, and copies to the window move
+        // memory (see the top of GlRenderTarget.h). Any desktop driver gives
+        // 8 bits a channel for RGBA; ES wants the sized format.
+        if (epoxy_is_desktop_gl())
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -131,8 +139,8 @@ void GlRenderTarget::blitTo(const GlRenderTarget& dst) const {
 void GlRenderTarget::blitToScreen(int screenW, int screenH) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w_, h_, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT,
-                      screenW == w_ && screenH == h_ ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, w_, h_, 0, upsideDown_ ? screenH : 0, screenW, upsideDown_ ? 0 : screenH,
+                      GL_COLOR_BUFFER_BIT, screenW == w_ && screenH == h_ ? GL_NEAREST : GL_LINEAR);
 }
 
 } // namespace eng

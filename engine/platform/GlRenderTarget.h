@@ -4,7 +4,14 @@
 // change; holds no GPU memory until the first ensure() and after release().
 // It can stand for the window's own framebuffer instead (useWindow), so the
 // passes that draw into a target can draw straight into the window.
+//
+// A target may hold its picture upside down (its first row is the picture's
+// top), which the passes drawing into it follow and its copy to the window
+// turns round. Mesa keeps a window's rows top first, so a copy from an
+// upside-down target of the window's pixel layout moves memory where any
+// other copy is drawn as a whole-screen pass.
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include <cstddef>
 
@@ -34,8 +41,18 @@ class GlRenderTarget {
     void bind() const;
     /// Copies colour into another target of the same size (resolving samples).
     void blitTo(const GlRenderTarget& dst) const;
-    /// Copies colour to the window's framebuffer.
+    /// Copies colour to the window's framebuffer, the right way up.
     void blitToScreen(int screenW, int screenH) const;
+    /// Whether the picture is held upside down; see the top of this file.
+    void setUpsideDown(bool on) { upsideDown_ = on && !window_; }
+    bool upsideDown() const { return upsideDown_; }
+    /// What a pass puts before its projection to draw into a target held
+    /// upside down (or not): clip space turned over top to bottom.
+    static glm::mat4 clipFor(bool upsideDown) {
+        return upsideDown ? glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, -1, 0, 0), glm::vec4(0, 0, 1, 0),
+                                      glm::vec4(0, 0, 0, 1))
+                          : glm::mat4(1.0f);
+    }
 
     GLuint framebuffer() const { return fbo_; }
     GLuint colorTexture() const { return color_; }
@@ -54,7 +71,7 @@ class GlRenderTarget {
     GLuint fbo_ = 0, color_ = 0, colorRb_ = 0, depthRb_ = 0;
     int w_ = 0, h_ = 0, samples_ = 0;
     GLenum depthFormat_ = GL_DEPTH_COMPONENT24;
-    bool depth_ = false, window_ = false;
+    bool depth_ = false, window_ = false, upsideDown_ = false;
 };
 
 } // namespace eng

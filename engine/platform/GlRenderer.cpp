@@ -55,12 +55,13 @@ void GlRenderer::setWindow(int drawableWidth, int drawableHeight) {
 
 bool GlRenderer::drawsToWindow(const RenderFrame& f, Effects e) {
     if (windowW_ != f.width || windowH_ != f.height || windowBuild_ == Build::Failed) return false;
-    // Copying to or from the window's framebuffer costs a software
-    // rasteriser as much as a whole-screen pass, colour and depth each, but
-    // a copy between two of our targets next to nothing. So a scene that
-    // keeps its table or copies it back is drawn offscreen and copied to the
-    // window once; when a last pass reads the scene from its own target
-    // anyway, that pass writes the window.
+    // Copying the table's depth to or from the window's framebuffer costs a
+    // software rasteriser as much as a whole-screen pass, but a copy between
+    // two of our targets moves memory, as does the picture's copy to the
+    // window when it is held upside down (see GlRenderTarget.h). So a scene
+    // that keeps its table or copies it back is drawn offscreen and copied
+    // to the window once; when a last pass reads the scene from its own
+    // target anyway, that pass writes the window.
     if (!e.postPass() && meshPass_.keepsLeadingMeshes(f)) return false;
     if (windowBuild_ == Build::Later) {
         windowDepth_ = GlRenderTarget::windowDepthFormat();
@@ -110,7 +111,7 @@ void GlRenderer::drawScene(const RenderFrame& f, const GlRenderTarget& target) {
     glDepthMask(GL_TRUE);
     // Contact shadows at every quality: without them balls seem to float.
     meshPass_.draw(f, meshes_, textures_, true, target);
-    lines_.draw(f);
+    lines_.draw(f, target.upsideDown());
 }
 
 void GlRenderer::draw(const RenderFrame& f) {
@@ -126,14 +127,21 @@ void GlRenderer::draw(const RenderFrame& f) {
     glDisable(GL_SCISSOR_TEST);
     drewToWindow_ = drawsToWindow(f, effects);
     prepareTargets(f, effects, drewToWindow_);
+    // A picture drawn offscreen for a window is held upside down, so its
+    // copy there moves memory (see GlRenderTarget.h); a picture that is
+    // read back (a screenshot) is held the right way up.
+    const bool upsideDown = windowW_ > 0 && !drewToWindow_;
+    final_.setUpsideDown(upsideDown);
+    scene_.setUpsideDown(upsideDown);
 
     const GlRenderTarget& picture = drewToWindow_ ? window_ : final_;
     const GlRenderTarget& target = effects.postPass() ? scene_ : picture;
     // The kept scene's depth can be copied back only into the format it was
     // copied from.
-    if (target.depthFormat() != keptDepth_) {
+    if (target.depthFormat() != keptDepth_ || target.upsideDown() != keptUpsideDown_) {
         meshPass_.releaseCache();
         keptDepth_ = target.depthFormat();
+        keptUpsideDown_ = target.upsideDown();
     }
     target.bind();
     drawScene(f, target);
@@ -142,7 +150,7 @@ void GlRenderer::draw(const RenderFrame& f) {
         post_.draw(scene_, effects.bloom ? bloom_.glow() : 0, bloom_.strength, effects.smoothEdges, picture);
 
     picture.bind();
-    ui_.draw(f, textures_, font_);
+    ui_.draw(f, textures_, font_, picture.upsideDown());
     glBindVertexArray(0);
 }
 
@@ -168,6 +176,11 @@ bool GlRenderer::readPixels(std::vector<unsigned char>& rgba, int& w, int& h) co
     std::vector<unsigned char> bottomUp(std::size_t(w) * std::size_t(h) * 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    // GL reads the first row first: the top of a picture held upside down.
+    if (picture.upsideDown()) {
+        rgba = std::move(bottomUp);
+        return true;
+    }
     rgba.resize(bottomUp.size());
     const std::size_t row = std::size_t(w) * 4;
     for (int y = 0; y < h; ++y)

@@ -111,6 +111,7 @@ class GlRenderer {
     // Asked once: a driver that refuses keeps every frame offscreen.
     Build windowBuild_ = Build::Later;
     GLenum windowDepth_ = GL_NONE, keptDepth_ = GL_DEPTH_COMPONENT24;
+    bool keptUpsideDown_ = false; ///< how the kept scene was held when it was kept
     bool drewToWindow_ = false;
 };
 

@@ -11,12 +11,14 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uUp;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vec2 p = aPos / uScreen * 2.0 - 1.0;
+    gl_Position = vec4(p.x, p.y * uUp, 0.0, 1.0);
 })";
 
 const char* kUiFs = R"(
@@ -80,13 +82,15 @@ void GlUiBatch::flush(GLuint texture) {
     vertices_.clear();
 }
 
-void GlUiBatch::draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font) {
+void GlUiBatch::draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font, bool upsideDown) {
     if (f.quads.empty() && f.texts.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader_.use();
     shader_.set("uScreen", glm::vec2(float(f.width), float(f.height)));
+    // A target held upside down takes the controls turned over too.
+    shader_.set("uUp", upsideDown ? -1.0f : 1.0f);
     shader_.set("uTex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);

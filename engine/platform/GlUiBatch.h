@@ -18,7 +18,8 @@ class GlUiBatch {
     GlUiBatch& operator=(const GlUiBatch&) = delete;
 
     bool init(bool gles);
-    void draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font);
+    /// upsideDown: the target holds its picture upside down (GlRenderTarget).
+    void draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font, bool upsideDown = false);
 
   private:
     struct Item {

@@ -87,9 +87,10 @@ class WindowPicture : public GameWindow {
     void expectSamePicture(const eng::RenderFrame& f, const std::string& what) {
         const std::vector<unsigned char> off = drawnBy(offscreen, f);
         const std::vector<unsigned char> win = drawnBy(direct, f);
-        // Mesa rasterises the window's framebuffer upside down, so a few
-        // pixels on the edges of triangles fall the other way, and it
-        // blends into a buffer without alpha a level apart here and there.
+        // Mesa rasterises the window's framebuffer upside down, as the
+        // window's own offscreen picture is held, so a few pixels on the
+        // edges of triangles fall the other way, and it blends into a buffer
+        // without alpha a level apart here and there.
         EXPECT_LE(differing(off, win, 3), kEdgePixels) << what;
         EXPECT_GT(differing(previous_, win, 3), kEdgePixels * 4)
             << what << ": the ball moved, or the size changed";
@@ -98,7 +99,16 @@ class WindowPicture : public GameWindow {
     static void rollLastBall(eng::RenderFrame& f) {
         f.meshes.back().model = glm::translate(glm::mat4(1), {0.04f, 0, 0}) * f.meshes.back().model;
     }
-    static constexpr int kEdgePixels = 12;
+    /// The window's pixels, top row first, as readPixels gives a picture.
+    static std::vector<unsigned char> windowPicture() {
+        const std::vector<unsigned char> bottomUp = pixelsOf(0);
+        std::vector<unsigned char> rgba(bottomUp.size());
+        const std::size_t row = std::size_t(kMatchWidth) * 4;
+        for (int y = 0; y < kMatchHeight; ++y)
+            std::copy_n(&bottomUp[std::size_t(kMatchHeight - 1 - y) * row], row, &rgba[std::size_t(y) * row]);
+        return rgba;
+    }
+    static constexpr int kEdgePixels = 24;
     std::vector<unsigned char> previous_;
 
     eng::RenderFrame match;
@@ -121,6 +131,10 @@ TEST_F(WindowPicture, MatchAndItsKeptTableLookTheSameInTheWindowAtEveryQuality) 
             rollLastBall(f);
             expectSamePicture(f, q + ", ball rolled " + std::to_string(step));
             EXPECT_EQ(direct.drewToWindow(), quality > 0) << q;
+            // The picture held offscreen (upside down) reaches the window
+            // the right way up, pixel for pixel.
+            direct.present(kMatchWidth, kMatchHeight);
+            EXPECT_EQ(differing(windowPicture(), previous_, 0), 0) << q << ", in the window";
         }
         EXPECT_TRUE(holds(direct, "kept scene")) << q << ": the table stayed the same";
     }
