@@ -1,10 +1,12 @@
 #pragma once
 // The picture shown the moment the window exists, while the first real
 // screen is still being made: the cloth's green with the game's title in
-// gold, in blocky capitals. It is drawn with clears alone (the whole window,
-// then one scissored clear per block of the title): no program to compile,
-// no texture to paint or upload, so it costs milliseconds even on a software
-// renderer whose every new program is compiled at its first draw.
+// gold, in blocky capitals. It is a clear of the whole window and one copy of
+// the title, painted here: no program to compile, so it costs milliseconds
+// even on a software renderer whose every new program is compiled at its
+// first draw (a scissored clear would be one). The title is painted upside
+// down in the window's pixel order, which lets Mesa copy it as memory (see
+// GlRenderTarget.h).
 #include <glm/glm.hpp>
 
 #include <string>
@@ -29,6 +31,16 @@ class GlLaunchPicture {
     /// at the bottom left, whole pixels), centred a little above the middle
     /// and about a seventh of the height tall, capped so it fits the width.
     static std::vector<float> titleTriangles(const std::string& title, int width, int height);
+
+    /// The title with its drop shadow on cloth: a box of the window (x, y
+    /// its bottom left corner, origin at the bottom left) and its pixels,
+    /// four bytes each, the box's top row first. Blue first when bgra.
+    struct TitlePicture {
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<unsigned char> pixels;
+    };
+    static TitlePicture paintTitle(const std::string& title, int width, int height, const LaunchLook& look,
+                                   bool bgra);
 };
 
 } // namespace eng

@@ -54,6 +54,14 @@ TEST_F(OffscreenGl, LaunchPictureIsClothWithAGoldTitle) {
     EXPECT_GT(title, w * h / 200) << "the title shows";
     EXPECT_EQ(cloth + title + count([&](const unsigned char* p) { return near(p, look.shadow); }), w * h)
         << "nothing but cloth, title and its shadow";
+    // Each block of the title is where its layout puts it, the right way up
+    // (rows from the bottom, as GL reads them).
+    const std::vector<float> tris = eng::GlLaunchPicture::titleTriangles("BAIZEN", dw, dh);
+    for (std::size_t i = 0; i + 12 <= tris.size(); i += 12) {
+        const int x = int(0.5f * (tris[i] + tris[i + 4])), y = int(0.5f * (tris[i + 1] + tris[i + 5]));
+        EXPECT_TRUE(near(&pixels[(std::size_t(y) * std::size_t(dw) + std::size_t(x)) * 4], look.title))
+            << "block " << i / 12 << " at " << x << ", " << y;
+    }
 }
 
 } // namespace
