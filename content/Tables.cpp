@@ -121,6 +121,9 @@ void buildTableLook(GameObject* table) {
                 {0.13f, 0.45f, 0.22f, 1}, "felt");
     cloth->offset = {0, -0.025f, 0};
     cloth->material.specular = 0.0f; // cloth has no sheen
+    // Half the screen in most views, under a light that changes slowly
+    // across it: lit at a fine grid of vertices, not at every pixel.
+    cloth->material.lightAtVertices = true;
     cloth->material.uvScale = glm::vec2(cloth->size.x, cloth->size.z) * kClothRepeat;
 }
 

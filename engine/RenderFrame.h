@@ -62,6 +62,10 @@ struct Material {
     /// Left out of the frame while the camera is above the mesh's lowest
     /// point, so a hanging lamp never comes between a high camera and the table.
     bool hiddenFromAbove = false;
+    /// A big matt box (the bed under the lamp) lit at the vertices of a fine
+    /// grid over its top rather than at every pixel: its light changes too
+    /// slowly across it to tell the two apart, and it covers half the screen.
+    bool lightAtVertices = false;
 
     bool operator==(const Material&) const = default;
 };

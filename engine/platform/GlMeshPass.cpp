@@ -21,11 +21,40 @@ uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+#if VERTEX_LIGHT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uLampPos;
+uniform vec3 uLampColor;
+uniform vec2 uLampReach;
+uniform float uLampHalfLength;
+out vec3 vLight;
+// A matt surface's light, all but its own colour: the fragment shader's
+// sums for a matt surface, taken at the vertex.
+vec3 mattLight(vec3 world, vec3 n) {
+    if (dot(n, uCamPos - world) < 0.0) n = -n;
+    vec3 light = uAmbient * (0.7 + 0.45 * n.y);
+    light += uLightColor * max(dot(n, normalize(-uLightDir)), 0.0);
+#if LAMP
+    vec3 bulb = uLampPos + vec3(0.0, 0.0, clamp(world.z - uLampPos.z, -uLampHalfLength, uLampHalfLength));
+    vec3 toLamp = bulb - world;
+    vec2 q = (world.xz - uLampPos.xz) / uLampReach;
+    float pool = exp(-dot(q, q)) * step(0.0, toLamp.y);
+    light += uLampColor * pool * max(dot(n, normalize(toLamp)), 0.0);
+#endif
+    return light;
+}
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vUV = aUV;
+#if VERTEX_LIGHT
+    vLight = mattLight(w.xyz, normalize(vNormal));
+#endif
     gl_Position = uViewProj * w;
 })";
 
@@ -54,6 +83,9 @@ uniform float uFogDensity;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+#if VERTEX_LIGHT
+in vec3 vLight;
+#endif
 out vec4 fragColor;
 vec3 applyFog(vec3 c) {
 #if FOG
@@ -90,6 +122,8 @@ void main() {
     vec4 base = texture(uTex, uv) * uColor;
 #if UNLIT
     fragColor = vec4(applyFog(base.rgb), base.a);
+#elif VERTEX_LIGHT
+    fragColor = vec4(applyFog(base.rgb * vLight), base.a);
 #else
     vec3 n = normalize(vNormal);
     vec3 toEye = uCamPos - vWorld;
@@ -150,13 +184,16 @@ bool GlMeshPass::init(bool gles) {
     gles_ = gles;
     // Build the commonest variant now so a driver that rejects the source
     // is found at start-up; the others are built on first use.
-    return program(variantOf(Material{}, false, false)) != nullptr && shadow_.build(gles, kMeshVs, kShadowFs);
+    return program(variantOf(Material{}, false, false)) != nullptr &&
+           shadow_.build(gles, vertexSource(0).c_str(), kShadowFs);
 }
 
 int GlMeshPass::variantOf(const Material& m, bool lamp, bool fog) {
     int v = fog ? kFog : 0;
     if (m.unlit) return v | kUnlit;
-    return v | (lamp ? kLamp : 0) | (m.specular > 0.0f ? kSpecular : 0);
+    v |= lamp ? kLamp : 0;
+    if (m.specular > 0.0f) return v | kSpecular;
+    return v | (m.lightAtVertices ? kVertexLight : 0);
 }
 
 std::string GlMeshPass::variantSource(int variant) {
@@ -164,13 +201,18 @@ std::string GlMeshPass::variantSource(int variant) {
         return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
     };
     return flag("UNLIT", kUnlit) + flag("LAMP", kLamp) + flag("SPECULAR", kSpecular) + flag("FOG", kFog) +
-           kMeshFs;
+           flag("VERTEX_LIGHT", kVertexLight) + kMeshFs;
+}
+
+std::string GlMeshPass::vertexSource(int variant) {
+    return std::string("#define LAMP ") + ((variant & kLamp) ? "1\n" : "0\n") + "#define VERTEX_LIGHT " +
+           ((variant & kVertexLight) ? "1\n" : "0\n") + kMeshVs;
 }
 
 GlShader* GlMeshPass::program(int variant) {
     Program& p = lit_[std::size_t(variant)];
     if (!p.shader.id() && !p.failed) {
-        p.failed = !p.shader.build(gles_, kMeshVs, variantSource(variant).c_str());
+        p.failed = !p.shader.build(gles_, vertexSource(variant).c_str(), variantSource(variant).c_str());
         p.frame = -1;
     }
     return p.failed ? nullptr : &p.shader;
@@ -268,6 +310,7 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
     const GlMesh* mesh = meshes.get(m);
     if (!mesh) return;
     if (m.mesh.empty() && m.shape == MeshShape::Sphere) mesh = &meshes.sphere(pixelRadius(f, m.model));
+    if (m.mesh.empty() && m.shape == MeshShape::Box && m.material.lightAtVertices) mesh = &meshes.fineBox();
     GlShader* s = useVariant(variantOf(m.material, f.lamp, f.fog), f);
     if (!s) return;
     glBindTexture(GL_TEXTURE_2D, textures.get(m.material.texture));

@@ -51,12 +51,15 @@ class GlMeshPass {
 
     /// The lit shader's variants: each draw runs one built with only the
     /// lighting its material and the frame need (flags below, or-ed).
-    enum VariantFlag { kUnlit = 1, kLamp = 2, kSpecular = 4, kFog = 8, kVariants = 16 };
+    enum VariantFlag { kUnlit = 1, kLamp = 2, kSpecular = 4, kFog = 8, kVertexLight = 16, kVariants = 32 };
     /// Unlit materials ignore the lamp and the highlight; matt ones
-    /// (specular 0) are built without the highlight and the rim light.
+    /// (specular 0) are built without the highlight and the rim light, and
+    /// may be lit at their vertices (Material::lightAtVertices).
     static int variantOf(const Material& m, bool lamp, bool fog);
     /// The fragment source of a variant (its flags as #defines, then the body).
     static std::string variantSource(int variant);
+    /// The vertex source of a variant.
+    static std::string vertexSource(int variant);
 
   private:
     struct Program {

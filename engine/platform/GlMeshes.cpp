@@ -51,6 +51,17 @@ void GlMeshes::build(int quality) {
     meshes_[std::size_t(MeshShape::Disc)] = make(MeshGeometry::disc(slices * 2));
 }
 
+const GlMesh& GlMeshes::fineBox() {
+    // Cells of about 6 by 11 cm on the bed: the lamp's pool changes over a
+    // metre, so light interpolated across a cell is the light at its pixels
+    // to well within a level.
+    if (!fineBox_) {
+        fineBox_ = std::make_unique<GlMesh>();
+        fineBox_->upload(MeshGeometry::boxWithFineTop(24));
+    }
+    return *fineBox_;
+}
+
 const GlMesh* GlMeshes::get(const MeshDraw& d) {
     if (d.mesh.empty()) return &get(d.shape);
     MeshPtr src = Meshes::get(d.mesh);

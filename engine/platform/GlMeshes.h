@@ -31,6 +31,9 @@ class GlMeshes {
     const GlMesh& sphere(float pixelRadius);
     /// The slices sphere(pixelRadius) uses at `quality`.
     static int sphereSlicesFor(float pixelRadius, int quality);
+    /// The box with a fine grid over its top, for surfaces lit at their
+    /// vertices (Material::lightAtVertices).
+    const GlMesh& fineBox();
     /// Meshes uploaded so far: moves on whenever a registered mesh changes.
     std::uint64_t uploads() const { return uploads_; }
 
@@ -43,6 +46,7 @@ class GlMeshes {
     int quality_ = -1;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
     std::unordered_map<int, std::unique_ptr<GlMesh>> spheres_; // by slices, made on first use
+    std::unique_ptr<GlMesh> fineBox_;                          // made on first use
     std::unordered_map<std::string, Entry> named_;
     std::uint64_t uploads_ = 0;
 };

@@ -37,6 +37,10 @@ void MeshGeometry::addQuad(const MeshVertex& a, const MeshVertex& b, const MeshV
 }
 
 MeshGeometry MeshGeometry::box() {
+    return boxWithFineTop(1);
+}
+
+MeshGeometry MeshGeometry::boxWithFineTop(int divisions) {
     MeshGeometry g;
     // Each face: normal n, and two in-plane axes s, t with s x t = n.
     const float faces[6][9] = {
@@ -55,7 +59,13 @@ MeshGeometry MeshGeometry::box() {
                               su,
                               1.0f - tv};
         };
-        g.addQuad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));
+        const int n = f[1] > 0 ? std::max(divisions, 1) : 1;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const float u0 = float(i) / float(n), u1 = float(i + 1) / float(n);
+                const float v0 = float(j) / float(n), v1 = float(j + 1) / float(n);
+                g.addQuad(corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1));
+            }
     }
     return g;
 }

@@ -20,6 +20,8 @@ class MeshGeometry {
 
     static MeshGeometry sphere(int slices, int stacks);
     static MeshGeometry box();
+    /// The same box with its top face cut into divisions x divisions quads.
+    static MeshGeometry boxWithFineTop(int divisions);
     static MeshGeometry cylinder(int slices, bool alongZ);
     static MeshGeometry disc(int slices);
 
