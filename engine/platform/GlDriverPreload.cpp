@@ -66,7 +66,9 @@ void GlDriverPreload::load() {
         if (dlinfo(glx_, RTLD_DI_ORIGIN, origin) == 0) dir = origin;
         break;
     }
-    for (const std::string& path : candidates(std::getenv("LIBGL_DRIVERS_PATH"), dir)) {
+    // As Mesa does, the override is ignored in a program run with raised
+    // privileges: a library path from the environment must not be loaded there.
+    for (const std::string& path : candidates(secure_getenv("LIBGL_DRIVERS_PATH"), dir)) {
         // The flags Mesa's own loader uses, so the driver is loaded as it
         // would have been.
         driver_ = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
