@@ -1,4 +1,5 @@
 #include "engine/platform/GlLaunchPicture.h"
+#include "engine/platform/GlRenderTarget.h"
 
 #include <epoxy/gl.h>
 #include <stb_easy_font.h>
@@ -101,8 +102,7 @@ bool GlLaunchPicture::draw(int width, int height, const std::string& title, cons
     glDisable(GL_SCISSOR_TEST);
     glClearColor(look.cloth.r, look.cloth.g, look.cloth.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const bool desktop = epoxy_is_desktop_gl();
-    const TitlePicture t = paintTitle(title, width, height, look, desktop);
+    const TitlePicture t = paintTitle(title, width, height, look, GlRenderTarget::blueFirst());
     if (t.pixels.empty()) return true;
     // The texture's first row is the title's top, so it is copied turned over.
     GLuint tex = 0, fbo = 0;
@@ -113,8 +113,7 @@ bool GlLaunchPicture::draw(int width, int height, const std::string& title, cons
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, desktop ? GL_RGBA : GL_RGBA8, t.width, t.height, 0,
-                 desktop ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    GlRenderTarget::storeColor(t.width, t.height, t.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);

@@ -196,17 +196,24 @@ int GlMeshPass::variantOf(const Material& m, bool lamp, bool fog) {
     return v | (m.lightAtVertices ? kVertexLight : 0);
 }
 
-std::string GlMeshPass::variantSource(int variant) {
+namespace {
+// A variant's flags as #defines, for either stage.
+std::string variantFlags(int variant) {
     auto flag = [&](const char* name, int bit) {
         return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
     };
-    return flag("UNLIT", kUnlit) + flag("LAMP", kLamp) + flag("SPECULAR", kSpecular) + flag("FOG", kFog) +
-           flag("VERTEX_LIGHT", kVertexLight) + kMeshFs;
+    return flag("UNLIT", GlMeshPass::kUnlit) + flag("LAMP", GlMeshPass::kLamp) +
+           flag("SPECULAR", GlMeshPass::kSpecular) + flag("FOG", GlMeshPass::kFog) +
+           flag("VERTEX_LIGHT", GlMeshPass::kVertexLight);
+}
+} // namespace
+
+std::string GlMeshPass::variantSource(int variant) {
+    return variantFlags(variant) + kMeshFs;
 }
 
 std::string GlMeshPass::vertexSource(int variant) {
-    return std::string("#define LAMP ") + ((variant & kLamp) ? "1\n" : "0\n") + "#define VERTEX_LIGHT " +
-           ((variant & kVertexLight) ? "1\n" : "0\n") + kMeshVs;
+    return variantFlags(variant) + kMeshVs;
 }
 
 GlShader* GlMeshPass::program(int variant) {

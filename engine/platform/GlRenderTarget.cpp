@@ -58,14 +58,7 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLen
     } else {
         glGenTextures(1, &color_);
         glBindTexture(GL_TEXTURE_2D, color_);
-        // Desktop GL takes the pixel order of the data as a hint: Mesa then
-        // stores blue first, as windows are, and copies to the window move
-        // memory (see the top of GlRenderTarget.h). Any desktop driver gives
-        // 8 bits a channel for RGBA; ES wants the sized format.
-        if (epoxy_is_desktop_gl())
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w_, h_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w_, h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        storeColor(w_, h_, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -123,6 +116,17 @@ GLenum GlRenderTarget::windowDepthFormat() {
     const bool ok = glGetError() == GL_NO_ERROR;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok ? format : GL_NONE;
+}
+
+void GlRenderTarget::storeColor(int width, int height, const void* pixels) {
+    // Desktop GL takes the pixel order of the data as a hint: Mesa then
+    // stores blue first, as windows are, and copies to the window move
+    // memory (see the top of GlRenderTarget.h). Any desktop driver gives 8
+    // bits a channel for RGBA; ES wants the sized format.
+    if (blueFirst())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlRenderTarget::bind() const {

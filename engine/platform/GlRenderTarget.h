@@ -46,6 +46,14 @@ class GlRenderTarget {
     /// Whether the picture is held upside down; see the top of this file.
     void setUpsideDown(bool on) { upsideDown_ = on && !window_; }
     bool upsideDown() const { return upsideDown_; }
+    /// Whether pictures are kept blue first, as Mesa keeps a window's
+    /// pixels: where GL lets us choose (desktop GL), so copies to the
+    /// window move memory.
+    static bool blueFirst() { return epoxy_is_desktop_gl(); }
+    /// Gives the bound 2D texture width x height pixels of colour, 8 bits a
+    /// channel, blue first where blueFirst(); pixels (in that order) may be
+    /// null.
+    static void storeColor(int width, int height, const void* pixels);
     /// What a pass puts before its projection to draw into a target held
     /// upside down (or not): clip space turned over top to bottom.
     static glm::mat4 clipFor(bool upsideDown) {
