@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int kScreenW = 1280, kScreenH = 720;
-constexpr float kDt = 1.0f / 60.0f;
 
 /// A screen rectangle with the origin at the top-left, as the read-back rows.
 struct Box {
@@ -87,18 +86,7 @@ class EndToEndTest : public GameWindow {
     }
 
     // --- frames, as the window loop runs them
-    void step(int n = 1, const eng::InputFrame& in = {}) {
-        for (int i = 0; i < n; ++i) {
-            eng::InputFrame polled;
-            window.pollEvents(polled);
-            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-            engine->setInput(in);
-            gui.setInput(in);
-            engine->frame(kDt);
-            renderer.present(window.drawableWidth(), window.drawableHeight());
-            window.swap();
-        }
-    }
+    void step(int n = 1, const eng::InputFrame& in = {}) { GameWindow::step(n, in); }
     bool stepUntil(const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;

@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
+#include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/AudioSource.h"
 #include "engine/Gui.h"
@@ -39,17 +40,34 @@ void GameWindow::startGame(int width, int height) {
     Baizen::LevelLoader::createForRun();
 }
 
+void GameWindow::startMatch(int width, int height) {
+    startGame(width, height);
+    if (IsSkipped() || HasFatalFailure()) return;
+    Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
+    step(30);
+    ASSERT_EQ(engine->sceneIndex(), Baizen::SceneIndex::EightBall);
+}
+
+void GameWindow::stepOnce(const eng::InputFrame* given) {
+    eng::InputFrame polled;
+    window.pollEvents(polled);
+    const eng::InputFrame& in = given ? *given : polled;
+    eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+    engine->setInput(in);
+    gui.setInput(in);
+    engine->frame(1.0f / 60.0f);
+    renderer.present(window.drawableWidth(), window.drawableHeight());
+    window.swap();
+}
+
 void GameWindow::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        eng::InputFrame in;
-        window.pollEvents(in);
-        eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-        engine->setInput(in);
-        gui.setInput(in);
-        engine->frame(1.0f / 60.0f);
-        renderer.present(window.drawableWidth(), window.drawableHeight());
-        window.swap();
-    }
+    for (int i = 0; i < frames; ++i)
+        stepOnce(nullptr);
+}
+
+void GameWindow::step(int frames, const eng::InputFrame& in) {
+    for (int i = 0; i < frames; ++i)
+        stepOnce(&in);
 }
 
 void GameWindow::TearDown() {

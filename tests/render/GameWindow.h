@@ -12,14 +12,23 @@
 #include <memory>
 
 class GameWindow : public OffscreenGl {
+  private:
+    void stepOnce(const eng::InputFrame* given);
+
   protected:
     /// Sizes the window and starts the game; call from SetUp and check
     /// IsSkipped()/HasFatalFailure() afterwards.
     void startGame(int width, int height);
+    /// startGame, then an 8-ball match between two players, 30 frames in:
+    /// `drawn` is then its frame. Check as for startGame.
+    void startMatch(int width, int height);
     void TearDown() override;
     /// Runs frames as the window loop does: the window's events in, a frame
     /// of 1/60 s, the picture presented and swapped.
     void step(int frames);
+    /// The same with this input in place of the window's (whose events are
+    /// still drained).
+    void step(int frames, const eng::InputFrame& in);
 
     eng::ImGuiBackend gui;
     eng::HeadlessAudio audio;

@@ -12,6 +12,16 @@ void OffscreenGl::SetUp() {
     ASSERT_TRUE(renderer.init()) << renderer.error();
 }
 
+std::vector<unsigned char> OffscreenGl::drawnBy(eng::GlRenderer& r, const eng::RenderFrame& f) {
+    r.draw(f);
+    std::vector<unsigned char> rgba;
+    int pw = 0, ph = 0;
+    EXPECT_TRUE(r.readPixels(rgba, pw, ph));
+    EXPECT_EQ(pw, f.width);
+    EXPECT_EQ(ph, f.height);
+    return rgba;
+}
+
 void OffscreenGl::render(eng::RenderFrame f) {
     f.width = window.drawableWidth();
     f.height = window.drawableHeight();

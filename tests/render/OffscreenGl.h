@@ -14,6 +14,9 @@ class OffscreenGl : public ::testing::Test {
 
     /// Draws the frame (sized to the window) and reads it back.
     void render(eng::RenderFrame f);
+    /// The picture r draws for f, as read back (top row first), checked to
+    /// be f's size.
+    static std::vector<unsigned char> drawnBy(eng::GlRenderer& r, const eng::RenderFrame& f);
     /// Pixel at x, y with the origin at the top-left, as in the read-back rows.
     const unsigned char* px(int x, int y) const {
         return &pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];

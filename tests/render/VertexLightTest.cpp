@@ -2,8 +2,6 @@
 // which is cheaper and must not show: the match looks the same either way.
 #include "tests/render/GameWindow.h"
 
-#include "content/Scenes.h"
-#include "core/BaseGameManager.h"
 #include "engine/platform/GlMeshPass.h"
 #include "engine/platform/GlRenderer.h"
 
@@ -16,20 +14,7 @@ namespace {
 
 class VertexLight : public GameWindow {
   protected:
-    void SetUp() override {
-        startGame(320, 240);
-        if (IsSkipped() || HasFatalFailure()) return;
-        Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
-        step(30);
-        ASSERT_EQ(engine->sceneIndex(), Baizen::SceneIndex::EightBall);
-    }
-    static std::vector<unsigned char> drawnBy(eng::GlRenderer& r, const eng::RenderFrame& f) {
-        r.draw(f);
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(r.readPixels(rgba, w, h));
-        return rgba;
-    }
+    void SetUp() override { startMatch(320, 240); }
 };
 
 TEST_F(VertexLight, TheBedLooksAsLitAtEveryPixel) {

@@ -3,8 +3,6 @@
 // path draws, through every effect, the kept table and changes of size.
 #include "tests/render/GameWindow.h"
 
-#include "content/Scenes.h"
-#include "core/BaseGameManager.h"
 #include "engine/Screen.h"
 #include "engine/platform/GlMeshPass.h"
 #include "engine/platform/GlMeshes.h"
@@ -27,11 +25,8 @@ constexpr int kSmallWidth = 256, kSmallHeight = 160;
 class WindowPicture : public GameWindow {
   protected:
     void SetUp() override {
-        startGame(kMatchWidth, kMatchHeight);
+        startMatch(kMatchWidth, kMatchHeight);
         if (IsSkipped() || HasFatalFailure()) return;
-        Baizen::BaseGameManager::connect(true, Baizen::SceneIndex::EightBall, 1, 1);
-        step(30);
-        ASSERT_EQ(engine->sceneIndex(), Baizen::SceneIndex::EightBall);
         match = drawn;
         ASSERT_GT(match.meshes.size(), 16u);
         ASSERT_TRUE(direct.init()) << direct.error();
@@ -46,15 +41,6 @@ class WindowPicture : public GameWindow {
         f.width = width;
         f.height = height;
         return f;
-    }
-    static std::vector<unsigned char> drawnBy(eng::GlRenderer& r, const eng::RenderFrame& f) {
-        r.draw(f);
-        std::vector<unsigned char> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(r.readPixels(rgba, w, h));
-        EXPECT_EQ(w, f.width);
-        EXPECT_EQ(h, f.height);
-        return rgba;
     }
     /// Pixels whose colour differs by more than `levels` in some channel (the
     /// window holds no alpha); all of them when the sizes differ.
