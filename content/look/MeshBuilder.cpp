@@ -1,5 +1,6 @@
 #include "content/look/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Baizen {
@@ -24,6 +25,30 @@ void MeshBuilder::quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
                   l = vertex(d, n, {uvA.x, uvC.y});
     triangle(i, j, k);
     triangle(i, k, l);
+}
+
+void MeshBuilder::grid(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                       const glm::vec2& uvA, const glm::vec2& uvC, int across, int down) {
+    across = std::max(across, 1);
+    down = std::max(down, 1);
+    const glm::vec3 n = glm::cross(b - a, d - a);
+    std::vector<std::uint32_t> previous, row;
+    for (int j = 0; j <= down; ++j) {
+        const float v = float(j) / float(down);
+        // Straight lines from a-d to b-c, as a quad of any shape is cut.
+        const glm::vec3 left = glm::mix(a, d, v), right = glm::mix(b, c, v);
+        row.clear();
+        for (int i = 0; i <= across; ++i) {
+            const float u = float(i) / float(across);
+            row.push_back(vertex(glm::mix(left, right, u), n, glm::mix(uvA, uvC, glm::vec2(u, v))));
+        }
+        // The winding of quad(): a, b, c then a, c, d.
+        for (std::size_t i = 0; j > 0 && i + 1 < row.size(); ++i) {
+            triangle(previous[i], previous[i + 1], row[i + 1]);
+            triangle(previous[i], row[i + 1], row[i]);
+        }
+        previous.swap(row);
+    }
 }
 
 void MeshBuilder::strip(const std::vector<std::uint32_t>& rowA, const std::vector<std::uint32_t>& rowB) {

@@ -17,6 +17,10 @@ class MeshBuilder {
     /// A flat quad a, b, c, d (either winding; the renderer draws both sides).
     void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
               const glm::vec2& uvA, const glm::vec2& uvC);
+    /// The quad a, b, c, d cut into `across` cells from a to b and `down`
+    /// from a to d, for a surface whose light or fog is taken at vertices.
+    void grid(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+              const glm::vec2& uvA, const glm::vec2& uvC, int across, int down);
     /// Joins two rows of vertices made with vertex() into a strip of quads.
     void strip(const std::vector<std::uint32_t>& rowA, const std::vector<std::uint32_t>& rowB);
     /// A flat disc facing +y, with planar texture coordinates 0..1 across it.

@@ -18,14 +18,18 @@ layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform vec3 uCamPos;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+#if FOG
+uniform float uFogDensity;
+out float vFog;
+#endif
 #if VERTEX_LIGHT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCamPos;
 uniform vec3 uLampPos;
 uniform vec3 uLampColor;
 uniform vec2 uLampReach;
@@ -55,6 +59,13 @@ void main() {
 #if VERTEX_LIGHT
     vLight = mattLight(w.xyz, normalize(vNormal));
 #endif
+#if FOG
+    // exp(-(distance * density)^2), without the square root. The fog
+    // thickens over metres, so between vertices half a metre apart it is
+    // linear to well within a level, and a pixel need not pay for it.
+    vec3 r = (w.xyz - uCamPos) * uFogDensity;
+    vFog = clamp(exp(-dot(r, r)), 0.0, 1.0);
+#endif
     gl_Position = uViewProj * w;
 })";
 
@@ -79,19 +90,19 @@ uniform vec3 uLampColor;
 uniform vec2 uLampReach;
 uniform float uLampHalfLength;
 uniform vec4 uFogColor;
-uniform float uFogDensity;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 #if VERTEX_LIGHT
 in vec3 vLight;
 #endif
+#if FOG
+in float vFog;
+#endif
 out vec4 fragColor;
 vec3 applyFog(vec3 c) {
 #if FOG
-    // exp(-(distance * density)^2), without the square root.
-    vec3 r = (vWorld - uCamPos) * uFogDensity;
-    return mix(uFogColor.rgb, c, clamp(exp(-dot(r, r)), 0.0, 1.0));
+    return mix(uFogColor.rgb, c, vFog);
 #else
     return c;
 #endif
