@@ -23,12 +23,12 @@ const char* const kViewKey = "CameraView";
 // Metres and radians: at the table's distances a tenth of a pixel or less.
 constexpr float kSettled = 1e-4f;
 
-// The slowest the camera closes on its pose, in metres and radians per
-// second. The ease alone would creep for most of a second over the last
-// pixel or two, and every frame of that creep is drawn afresh; with this
-// floor it lands within a quarter second once that close.
-constexpr float kLandSpeed = 0.01f;
-constexpr float kLandTurn = 0.005f;
+// The slowest the camera closes on its pose, in pixels of the picture per
+// second: half a pixel a frame at 60 frames a second. Slower than that the
+// ease no longer reads as a move, only as a drift over the last few pixels,
+// which would take most of a second, every frame of it drawn afresh; from
+// there the camera finishes at this speed, in about a quarter second.
+constexpr float kLandPixels = 30.0f;
 
 // The share of the `remaining` way that this frame covers: the ease's share
 // `k`, or at least `floor` of way, and never past the end.
@@ -164,8 +164,17 @@ void AimCamera::lateUpdate() {
     const float k = 1.0f - std::exp(-follow * dt);
     const float way = glm::distance(go->position(), pos);
     const float turn = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(go->rotation(), rot))));
-    glm::vec3 p = glm::mix(go->position(), pos, share(way, k, kLandSpeed * dt));
-    glm::quat r = glm::slerp(go->rotation(), rot, share(turn, k, kLandTurn * dt));
+    // A turn moves the picture by its angle times this; a step sideways by
+    // its length over the distance to what is looked at (the aimed ball, or
+    // the table's centre) times it.
+    eng::Camera* cam = go->getComponent<eng::Camera>();
+    const float pixelsPerRadian =
+        float(eng::Screen::height()) / (2.0f * std::tan(glm::radians(cam ? cam->fieldOfView : 45.0f) * 0.5f));
+    const glm::vec3 lookedAt = aimed && m_view == BehindBall ? aimed->gameObject()->position() : glm::vec3(0);
+    const float depth = std::max(glm::distance(pos, lookedAt), 0.1f);
+    const float landTurn = kLandPixels / std::max(pixelsPerRadian, 1.0f);
+    glm::vec3 p = glm::mix(go->position(), pos, share(way, k, landTurn * depth * dt));
+    glm::quat r = glm::slerp(go->rotation(), rot, share(turn, k, landTurn * dt));
     // The easing never quite arrives in floats; within a tenth of a pixel's
     // worth it lands exactly, so a still view stays the same picture.
     const glm::quat rest = glm::conjugate(r) * rot;

@@ -16,12 +16,14 @@
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
 #include "display/AimCamera.h"
+#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/UiButton.h"
 #include "hud/TouchButton2.h"
 #include "players/HumanPlayer.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -260,30 +262,51 @@ TEST_F(ScreenLayoutStateTest, TheCameraLandsExactlyOnTheNewViewWithoutCreeping) 
     Baizen::AimCamera* cam = camera();
     ASSERT_NE(cam, nullptr);
     frames(240);
-    tap("CameraView");
-    glm::vec3 pos;
-    glm::quat rot;
-    cam->overviewPose(pos, rot);
     eng::GameObject* go = cam->gameObject();
-    // Every frame closes on the pose, and it is reached exactly: a view that
-    // is still the same picture from frame to frame costs nothing to draw,
-    // so the ease must not creep on over the last pixel for a second.
-    float last = glm::distance(go->position(), pos);
-    glm::vec3 before = go->position();
-    glm::quat turned = go->rotation();
-    int n = 0;
-    for (; n < 600; ++n) {
-        frames(1);
-        const float now = glm::distance(go->position(), pos);
-        ASSERT_LE(now, last + 1e-6f) << "frame " << n;
-        last = now;
-        if (go->position() == before && go->rotation() == turned) break;
-        before = go->position();
-        turned = go->rotation();
+    const eng::Camera* lens = go->getComponent<eng::Camera>();
+    ASSERT_NE(lens, nullptr);
+    // How far the picture moves in a frame: the most that a point near one
+    // of the bed's corners moves on the screen.
+    auto corners = [&] {
+        std::vector<glm::vec2> c;
+        for (float x : {-0.6f, 0.6f})
+            for (float z : {-1.2f, 1.2f})
+                c.push_back(glm::vec2(lens->worldToScreenPoint({x, 0, z})));
+        return c;
+    };
+    // To the overview, then back behind the ball.
+    for (int trip = 0; trip < 2; ++trip) {
+        tap("CameraView");
+        glm::vec3 before = go->position();
+        glm::quat turned = go->rotation();
+        std::vector<glm::vec2> seen = corners();
+        int n = 0, drifting = 0;
+        for (; n < 600; ++n) {
+            frames(1);
+            if (go->position() == before && go->rotation() == turned) break;
+            before = go->position();
+            turned = go->rotation();
+            const std::vector<glm::vec2> now = corners();
+            float moved = 0;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                moved = std::max(moved, glm::distance(now[i], seen[i]));
+            drifting += moved < 0.5f ? 1 : 0;
+            seen = now;
+        }
+        if (trip == 0) {
+            glm::vec3 pos;
+            glm::quat rot;
+            cam->overviewPose(pos, rot);
+            // Reached exactly: a view that is the same picture from frame to
+            // frame costs nothing to draw.
+            EXPECT_LT(glm::distance(go->position(), pos), 1e-5f);
+        }
+        EXPECT_LT(n, 2 * 60) << "trip " << trip << ": frames from the tap to the landing";
+        EXPECT_GT(n, 60 / 2) << "trip " << trip << ": the move itself is still an ease, not a jump";
+        // Under half a pixel a frame the ease is only a drift over the last
+        // few pixels: the camera finishes it in about a quarter second.
+        EXPECT_LE(drifting, 20) << "trip " << trip;
     }
-    EXPECT_LT(glm::distance(go->position(), pos), 1e-5f);
-    EXPECT_LT(n, 2.0f * 60) << "frames from the tap to the landing";
-    EXPECT_GT(n, 0.5f * 60) << "the move itself is still an ease, not a jump";
 }
 
 } // namespace
