@@ -18,15 +18,6 @@ void MeshBuilder::triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
 }
 
-void MeshBuilder::quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-                       const glm::vec2& uvA, const glm::vec2& uvC) {
-    glm::vec3 n = glm::cross(b - a, d - a);
-    std::uint32_t i = vertex(a, n, uvA), j = vertex(b, n, {uvC.x, uvA.y}), k = vertex(c, n, uvC),
-                  l = vertex(d, n, {uvA.x, uvC.y});
-    triangle(i, j, k);
-    triangle(i, k, l);
-}
-
 void MeshBuilder::grid(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                        const glm::vec2& uvA, const glm::vec2& uvC, int across, int down) {
     across = std::max(across, 1);
@@ -42,7 +33,7 @@ void MeshBuilder::grid(const glm::vec3& a, const glm::vec3& b, const glm::vec3& 
             const float u = float(i) / float(across);
             row.push_back(vertex(glm::mix(left, right, u), n, glm::mix(uvA, uvC, glm::vec2(u, v))));
         }
-        // The winding of quad(): a, b, c then a, c, d.
+        // Each cell wound as a, b, c then a, c, d.
         for (std::size_t i = 0; j > 0 && i + 1 < row.size(); ++i) {
             triangle(previous[i], previous[i + 1], row[i + 1]);
             triangle(previous[i], row[i + 1], row[i]);
@@ -66,21 +57,6 @@ void MeshBuilder::disc(const glm::vec3& centre, float radius, int slices) {
         std::uint32_t v = vertex(centre + glm::vec3(d.x, 0, d.y) * radius, {0, 1, 0}, 0.5f + 0.5f * d);
         if (i > 0) triangle(c, v - 1, v);
     }
-}
-
-void MeshBuilder::box(const glm::vec3& lo, const glm::vec3& hi, float k) {
-    const glm::vec3 a = lo, b = hi;
-    // Each face in metres along its own two axes, first along b - a.
-    quad({a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, glm::vec2(a.x, a.z) * k,
-         glm::vec2(b.x, b.z) * k);
-    quad({a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}, {a.x, a.y, b.z}, glm::vec2(a.x, a.z) * k,
-         glm::vec2(b.x, b.z) * k);
-    for (float z : {a.z, b.z})
-        quad({a.x, a.y, z}, {b.x, a.y, z}, {b.x, b.y, z}, {a.x, b.y, z}, glm::vec2(a.x, -a.y) * k,
-             glm::vec2(b.x, -b.y) * k);
-    for (float x : {a.x, b.x})
-        quad({x, a.y, a.z}, {x, a.y, b.z}, {x, b.y, b.z}, {x, b.y, a.z}, glm::vec2(a.z, -a.y) * k,
-             glm::vec2(b.z, -b.y) * k);
 }
 
 eng::MeshPtr MeshBuilder::finish() {

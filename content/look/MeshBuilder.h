@@ -14,19 +14,15 @@ class MeshBuilder {
     /// Index of a new vertex.
     std::uint32_t vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv);
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
-    /// A flat quad a, b, c, d (either winding; the renderer draws both sides).
-    void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-              const glm::vec2& uvA, const glm::vec2& uvC);
-    /// The quad a, b, c, d cut into `across` cells from a to b and `down`
-    /// from a to d, for a surface whose light or fog is taken at vertices.
+    /// A flat quad a, b, c, d (either winding; the renderer draws both
+    /// sides), cut into `across` cells from a to b and `down` from a to d,
+    /// for a surface whose light or fog is taken at vertices.
     void grid(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
               const glm::vec2& uvA, const glm::vec2& uvC, int across, int down);
     /// Joins two rows of vertices made with vertex() into a strip of quads.
     void strip(const std::vector<std::uint32_t>& rowA, const std::vector<std::uint32_t>& rowB);
     /// A flat disc facing +y, with planar texture coordinates 0..1 across it.
     void disc(const glm::vec3& centre, float radius, int slices);
-    /// A box between two corners, with texture coordinates in metres times uvPerMetre.
-    void box(const glm::vec3& lo, const glm::vec3& hi, float uvPerMetre);
 
     eng::MeshPtr finish();
     std::size_t vertexCount() const { return mesh_.vertices.size(); }
