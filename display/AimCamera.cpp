@@ -37,6 +37,12 @@ float share(float remaining, float k, float floor) {
     return std::min(1.0f, std::max(k, floor / remaining));
 }
 
+// The tangent of half the camera's vertical field of view.
+float tanHalfFov(const eng::GameObject* go) {
+    const eng::Camera* cam = go->getComponent<eng::Camera>();
+    return std::tan(glm::radians(cam ? cam->fieldOfView : 45.0f) * 0.5f);
+}
+
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     // The engine's cameras look along their local +z.
     return glm::quatLookAt(-glm::normalize(forward), up);
@@ -103,8 +109,7 @@ void AimCamera::applyZoomInput() {
 }
 
 void AimCamera::overviewPose(glm::vec3& pos, glm::quat& rot) const {
-    eng::Camera* cam = gameObject()->getComponent<eng::Camera>();
-    const float t = std::tan(glm::radians(cam ? cam->fieldOfView : 45.0f) * 0.5f);
+    const float t = tanHalfFov(gameObject());
     const LayoutRect view = ScreenLayout::tableView();
     // Whichever way round shows the table larger.
     Fit a = fitOverview(true, tableHalfSize, t, view), b = fitOverview(false, tableHalfSize, t, view);
@@ -151,7 +156,8 @@ void AimCamera::lateUpdate() {
     overviewPose(pos, rot);
     WhiteBall* aimed = ballAimedByAPerson();
     m_aiming = aimed != nullptr;
-    if (aimed && m_view == BehindBall) behindBallPose(aimed, pos, rot);
+    const bool behind = aimed && m_view == BehindBall;
+    if (behind) behindBallPose(aimed, pos, rot);
     eng::GameObject* go = gameObject();
     if (!m_placed) {
         go->setPosition(pos);
@@ -167,10 +173,8 @@ void AimCamera::lateUpdate() {
     // A turn moves the picture by its angle times this; a step sideways by
     // its length over the distance to what is looked at (the aimed ball, or
     // the table's centre) times it.
-    eng::Camera* cam = go->getComponent<eng::Camera>();
-    const float pixelsPerRadian =
-        float(eng::Screen::height()) / (2.0f * std::tan(glm::radians(cam ? cam->fieldOfView : 45.0f) * 0.5f));
-    const glm::vec3 lookedAt = aimed && m_view == BehindBall ? aimed->gameObject()->position() : glm::vec3(0);
+    const float pixelsPerRadian = float(eng::Screen::height()) / (2.0f * tanHalfFov(go));
+    const glm::vec3 lookedAt = behind ? aimed->gameObject()->position() : glm::vec3(0);
     const float depth = std::max(glm::distance(pos, lookedAt), 0.1f);
     const float landTurn = kLandPixels / std::max(pixelsPerRadian, 1.0f);
     glm::vec3 p = glm::mix(go->position(), pos, share(way, k, landTurn * depth * dt));
