@@ -10,7 +10,6 @@ using namespace pooltest;
 
 namespace {
 
-const Params kParams;
 const double kE = kParams.ballRestitution;
 
 // Cue ball (index 0) `gap` short of a full or cut hit on an object ball (index 1) at the origin; the cut

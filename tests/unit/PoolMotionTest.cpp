@@ -8,8 +8,6 @@ using namespace pooltest;
 
 namespace {
 
-const Params kParams;
-
 TEST(PoolMotionTest, CentreStrikeSlidesIntoNaturalRollAtFiveSevenths) {
     // Alciatore TP A-4: natural roll after t = 2 v0 / (7 mu g), d = 12 v0^2 / (49 mu g), at 5/7 v0.
     for (double v0 : {0.5, 2.0, 5.0}) {

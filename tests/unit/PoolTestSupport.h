@@ -14,6 +14,8 @@ using namespace eng::pool;
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kR = 0.028575;
 inline constexpr double kG = 9.81;
+// The model's own constants, which the tests check its laws against.
+inline const Params kParams;
 
 inline double degrees(double rad) {
     return rad * 180.0 / kPi;
