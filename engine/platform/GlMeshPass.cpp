@@ -78,7 +78,6 @@ const char* kMeshFs = R"(
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec2 uUvScale;
-uniform vec2 uRows;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -127,10 +126,7 @@ vec3 shade(vec3 base, vec3 n, vec3 v, vec3 l, vec3 color) {
 }
 #endif
 void main() {
-    vec2 uv = vUV * uUvScale;
-    // Every texture repeats (see GlTextureCache::rowRange).
-    uv.y = clamp(uv.y, uRows.x, uRows.y);
-    vec4 base = texture(uTex, uv) * uColor;
+    vec4 base = texture(uTex, vUV * uUvScale) * uColor;
 #if UNLIT
     fragColor = vec4(applyFog(base.rgb), base.a);
 #elif VERTEX_LIGHT
@@ -338,7 +334,6 @@ void GlMeshPass::drawMesh(const RenderFrame& f, const MeshDraw& m, GlMeshes& mes
     s->set("uSpecular", m.material.specular);
     s->set("uShininess", std::max(m.material.shininess, 1.0f));
     s->set("uUvScale", m.material.uvScale);
-    s->set("uRows", textures.rowRange(m.material.texture));
     // Hidden faces still cost a software rasteriser their pixels' depth
     // tests; a see-through shape shows its far side, so keeps it.
     setCulling(opaque && cullsBackFaces(f, m) ? (glm::determinant(glm::mat3(m.model)) > 0 ? 1 : -1) : 0);

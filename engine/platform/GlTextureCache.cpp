@@ -21,9 +21,10 @@ GLuint GlTextureCache::white() {
     if (!white_) {
         Image img;
         // Two texels a side, so it has a smaller level as the pictures do
-        // and shares their sampler state.
+        // and shares the tiling ones' sampler state.
         img.width = img.height = 2;
         img.rgba.assign(16, 255);
+        img.tilesVertically = true;
         glGenTextures(1, &white_);
         upload(white_, img);
     }
@@ -46,22 +47,6 @@ void GlTextureCache::setBlendMipmaps(bool blend) {
     ++uploads_;
 }
 
-glm::vec2 GlTextureCache::rowsOf(const Image& img) {
-    constexpr float kAll = 1e6f;
-    if (img.tilesVertically || img.height <= 0) return {-kAll, kAll};
-    // Half a texel of the third level, so the smaller levels seen from afar
-    // stay clear of the far edge too; at full size the outermost row and a
-    // half are drawn as the next one, which no painted picture shows.
-    // Small pictures keep their own half texel.
-    const float edge = (img.height >= 64 ? 2.0f : 0.5f) / float(img.height);
-    return {edge, 1.0f - edge};
-}
-
-glm::vec2 GlTextureCache::rowRange(const std::string& name) const {
-    auto found = entries_.find(name);
-    return found == entries_.end() ? rowsOf(Image{}) : found->second.rows;
-}
-
 void GlTextureCache::upload(GLuint id, const Image& img) const {
     glBindTexture(GL_TEXTURE_2D, id);
     // Image rows run from the top, so texture coordinate t=0 is the top row.
@@ -69,7 +54,7 @@ void GlTextureCache::upload(GLuint id, const Image& img) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(img.mipmapped));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, img.tilesVertically ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
 GLuint GlTextureCache::get(const std::string& name) {
@@ -91,7 +76,6 @@ GLuint GlTextureCache::get(const std::string& name) {
     e.image = img;
     e.version = img->version;
     e.mipmapped = img->mipmapped;
-    e.rows = rowsOf(*img);
     if (img->dropPixelsOnUpload) std::vector<unsigned char>().swap(img->rgba);
     return e.id;
 }

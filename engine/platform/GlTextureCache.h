@@ -4,7 +4,6 @@
 #include "engine/RenderFrame.h"
 
 #include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 #include <cstdint>
 #include <string>
@@ -20,15 +19,16 @@ class GlTextureCache {
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     /// The texture for a name; white when the name is empty or unknown, so
-    /// "texture x colour" still gives the colour. Every texture repeats both
-    /// ways, and all with smaller levels filter alike: a software rasteriser
-    /// compiles a program again for every sampler state it is drawn with.
+    /// "texture x colour" still gives the colour. Every texture repeats
+    /// across; top to bottom only a picture that tiles that way repeats, and
+    /// one that does not holds its edge rows, so its top never bleeds into
+    /// its bottom at any level. All with smaller levels filter alike, and the
+    /// white one samples as a tiling picture does: a software rasteriser
+    /// compiles a program again for every sampler state it is drawn with,
+    /// so the states stay these two. (Holding the rows in the shader instead
+    /// spared that second state, but cost every pixel drawn a twentieth of a
+    /// moving-camera frame there.)
     GLuint get(const std::string& name);
-    /// The rows a surface's shader may read of a picture, as texture
-    /// coordinates: everything for a picture that tiles top to bottom; for
-    /// one that does not, its edge rows held as a clamp to the edge would
-    /// hold them, so its top never bleeds into its bottom.
-    glm::vec2 rowRange(const std::string& name) const;
     GLuint white();
     void clear();
     /// Whether a minified texture blends its two nearest mipmap levels
@@ -46,9 +46,7 @@ class GlTextureCache {
         std::weak_ptr<Image> image; // a freed picture must not match a new one at its address
         int version = -1;
         bool mipmapped = true; // a picture drawn at its own size has no smaller levels
-        glm::vec2 rows{0.0f, 1.0f};
     };
-    static glm::vec2 rowsOf(const Image& img);
     void upload(GLuint id, const Image& img) const;
     GLint minFilter(bool mipmapped) const {
         if (!mipmapped) return GL_LINEAR;

@@ -1,6 +1,6 @@
-// How scene pictures are sampled now that every texture shares one sampler
-// state: edges that must not bleed, the white stand-in at every distance,
-// and the state itself as the driver sees it.
+// How scene pictures are sampled with the two sampler states they share:
+// edges that must not bleed, the white stand-in at every distance, and the
+// states themselves as the driver sees them.
 #include "tests/render/OffscreenGl.h"
 
 #include "engine/platform/GlTextureCache.h"
@@ -146,7 +146,7 @@ SamplerState stateOf(GLuint texture) {
     return s;
 }
 
-TEST_F(TextureSamplingTest, ScenePicturesAndTheWhiteStandInShareOneSamplerState) {
+TEST_F(TextureSamplingTest, ScenePicturesShareTwoSamplerStatesAndTheWhiteStandInTiles) {
     eng::Textures::put("sampling_edges", redOverBlue(false));
     eng::Textures::put("sampling_tiles", redOverBlue(true));
     eng::GlTextureCache cache;
@@ -154,19 +154,17 @@ TEST_F(TextureSamplingTest, ScenePicturesAndTheWhiteStandInShareOneSamplerState)
         SCOPED_TRACE(blend ? "blended levels" : "nearer level");
         cache.setBlendMipmaps(blend);
         const SamplerState tiles = stateOf(cache.get("sampling_tiles"));
+        EXPECT_EQ(tiles.wrapS, GL_REPEAT);
         EXPECT_EQ(tiles.wrapT, GL_REPEAT);
         EXPECT_EQ(tiles.maxLevel, 1);
-        EXPECT_TRUE(stateOf(cache.get("sampling_edges")) == tiles);
+        // A picture that does not tile differs only in holding its edge rows.
+        SamplerState edges = stateOf(cache.get("sampling_edges"));
+        EXPECT_EQ(edges.wrapT, GL_CLAMP_TO_EDGE);
+        edges.wrapT = tiles.wrapT;
+        EXPECT_TRUE(edges == tiles);
         EXPECT_TRUE(stateOf(cache.get("")) == tiles);
         EXPECT_TRUE(stateOf(cache.get("no such picture")) == tiles);
     }
-    // What keeps the edges of a picture that does not tile: the rows its
-    // shader may read stop short of both edges, and a tiling one's do not.
-    const glm::vec2 edges = cache.rowRange("sampling_edges");
-    EXPECT_GT(edges.x, 0.5f / kSide);
-    EXPECT_LT(edges.y, 1.0f - 0.5f / kSide);
-    EXPECT_LT(cache.rowRange("sampling_tiles").x, 0.0f);
-    EXPECT_GT(cache.rowRange("sampling_tiles").y, 1.0f);
 }
 
 } // namespace
