@@ -81,7 +81,14 @@ class Match {
         Baizen::registerContent(*m_engine, Baizen::SceneOptions{true});
         if (w) {
             m_engine->setRenderFrame(&m_frame);
-            m_engine->setDrawHook([r = &w->renderer](const eng::RenderFrame& f) { r->draw(f); });
+            // As the window loop: the renderer knows the window it draws for,
+            // which decides whether a frame is drawn straight into it, and
+            // the controls go over the picture once it is there.
+            m_engine->setDrawHook([r = &w->renderer](const eng::RenderFrame& f) {
+                r->setWindow(kWidth, kHeight);
+                r->draw(f);
+            });
+            w->gui.setDeferredDraw(true);
         }
         Baizen::LevelLoader::createForRun();
         frame();
@@ -127,6 +134,7 @@ class Match {
         eng::AudioSource::backend().update(kDt);
         if (m_window) {
             m_window->renderer.present(kWidth, kHeight);
+            m_window->gui.drawControls();
             glFinish();
             m_window->window.swap();
         }
