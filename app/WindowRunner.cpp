@@ -27,6 +27,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/DriverShaderCache.h"
 #include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/GlLaunchPicture.h"
 #include "engine/platform/GlRenderer.h"
@@ -49,6 +50,7 @@
 #include <iostream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Baizen {
 namespace {
@@ -83,15 +85,38 @@ bool setInEnvironment(const char* name) {
     return v && *v;
 }
 
+constexpr const char* kWithoutDisplay = "Run with --headless to play without a window, or set "
+                                        "SDL_VIDEODRIVER=offscreen for an invisible window.";
+
 // Without a display SDL would fall back to an invisible offscreen window and
 // the game would run unseen for ever; a driver named outright is taken as meant.
 bool displayFound() {
     if (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY") ||
         setInEnvironment("SDL_VIDEODRIVER"))
         return true;
-    std::cerr << "baizen: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Run with --headless "
-                 "to play without a window, or set SDL_VIDEODRIVER=offscreen for an invisible window.\n";
+    std::cerr << "baizen: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set. " << kWithoutDisplay
+              << "\n";
     return false;
+}
+
+// The same refusal when the display named does not answer (nothing at
+// DISPLAY, no compositor at WAYLAND_DISPLAY), which SDL would hide behind an
+// invisible window.
+void sayNoDisplayAnswers() {
+    std::vector<std::string> tried;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (setInEnvironment(name)) tried.push_back(std::string(name) + "=" + quotedText(std::getenv(name)));
+    const std::string what = tried.empty()       ? "no display answers"
+                             : tried.size() == 1 ? tried[0] + " does not answer"
+                                                 : "neither " + tried[0] + " nor " + tried[1] + " answers";
+    std::cerr << "baizen: no display found: " << what << ". " << kWithoutDisplay << "\n";
+}
+
+// A cache folder on a full disk would crash the GL driver at its first
+// shader (see DriverShaderCache): checked, and said, before GL loads.
+void keepDriverCacheUsable() {
+    const std::string said = eng::DriverShaderCache::keepUsable();
+    if (!said.empty()) std::cerr << "baizen: " << said << "\n";
 }
 
 // The graphics quality is the player's choice and outlives the run. Until it
@@ -189,6 +214,7 @@ class ScriptedRun {
 int WindowRunner::run() {
     const Options& o = m_options;
     if (!displayFound()) return 2;
+    keepDriverCacheUsable();
     // The GL driver loads while SDL connects to the window system (until SDL
     // loads a library of its own, which waits its turn); the window's
     // creation then finds the driver loaded.
@@ -236,7 +262,12 @@ int WindowRunner::run() {
     // which ends this loop even when SDL's event queue is not being read.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     eng::SdlWindow window;
+    window.setRequireScreen(true);
     if (!window.open("Baizen", o.width, o.height, o.fullscreen)) {
+        if (window.noScreen()) {
+            sayNoDisplayAnswers();
+            return 2;
+        }
         std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "content/ContentCache.h"
 
+#include "engine/SmallFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr char kMagic[8] = {'B', 'Z', 'C', 'A', 'C', 'H', 'E', '1'};
 constexpr size_t kHeader = 8 + 8 + 8 + 8; // magic, version, size, checksum
+// Several times the largest song the game makes (some 7 MB packed): a file
+// beyond it is damaged and is never read into memory.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
 
 bool validName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
@@ -54,15 +59,13 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
-bool readAll(int fd, std::vector<uint8_t>& out) {
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return false;
-        if (r == 0) return true;
-        out.insert(out.end(), buf, buf + r);
-    }
+// Makes a rename into the directory survive a power cut; not every file
+// system allows it, and the cache is a convenience, so a failure is ignored.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 } // namespace
 
@@ -83,14 +86,12 @@ fs::path ContentCache::pathOf(const std::string& name) const {
 
 std::optional<std::vector<uint8_t>> ContentCache::read(const std::string& name, uint64_t version) const {
     if (m_dir.empty() || !validName(name)) return std::nullopt;
-    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
+    // Anything but a regular file of a sensible size (a FIFO, a link, a huge
+    // or sparse file) reads as damaged and is replaced by the next write.
     std::vector<uint8_t> file;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file.reserve(size_t(st.st_size));
-    const bool ok = S_ISREG(st.st_mode) && readAll(fd, file);
-    ::close(fd);
-    if (!ok || file.size() < kHeader || std::memcmp(file.data(), kMagic, 8) != 0) return std::nullopt;
+    const auto got = eng::SmallFile::read(pathOf(name).string(), kMaxFileBytes, file, eng::SmallFile::Links::Refuse);
+    if (got.outcome != eng::SmallFile::Outcome::Read) return std::nullopt;
+    if (file.size() < kHeader || std::memcmp(file.data(), kMagic, 8) != 0) return std::nullopt;
     if (get64(file.data() + 8) != version || get64(file.data() + 16) != file.size() - kHeader)
         return std::nullopt;
     if (get64(file.data() + 24) != checksum(file.data() + kHeader, file.size() - kHeader))
@@ -117,10 +118,13 @@ bool ContentCache::write(const std::string& name, uint64_t version, const std::v
     put64(header + 8, version);
     put64(header + 16, bytes.size());
     put64(header + 24, checksum(bytes.data(), bytes.size()));
-    bool ok = writeAll(fd, header, kHeader) && writeAll(fd, bytes.data(), bytes.size());
+    // Synced before the rename, so that after a power cut the name holds the
+    // old file or the whole new one, never an empty one.
+    bool ok = writeAll(fd, header, kHeader) && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temp.c_str(), final.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    if (ok) syncDirectory(m_dir);
     return ok;
 }
 

@@ -2,9 +2,12 @@
 // A disk cache for content the game makes itself (the songs), so a second
 // start reads in milliseconds what the first spent a second composing.
 // Files carry a version key and a checksum: a file that is missing, cut
-// short, damaged or of another version reads as absent and is made again.
-// Writes go to a temporary file renamed into place, so a reader never sees
-// half a file. The cache is a convenience: when its directory cannot be
+// short, damaged or of another version reads as absent and is made again;
+// so does anything but a regular file of at most 64 MB (a FIFO, a link, a
+// huge or sparse file), which is never opened in a way that could block nor
+// held in memory. Writes go to a temporary file, synced and renamed into
+// place, so a reader (or the next start after a power cut) never sees half
+// a file. The cache is a convenience: when its directory cannot be
 // made or written, the game simply keeps what it made in memory.
 #include <cstdint>
 #include <filesystem>

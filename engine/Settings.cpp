@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include "engine/Log.h"
+#include "engine/SmallFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,43 +60,44 @@ void keepHandsOff(Store& s, const std::string& why) {
 
 // --- Reading -----------------------------------------------------------------
 
-enum class Found { Absent, Text, Refused };
+enum class Found { Absent, Text, Refused, Damaged };
 
-bool readAll(int fd, std::string& text) {
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) return true;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        text.append(buf, size_t(n));
-    }
-}
+// A handful of numbers: a file far larger than any the game writes is no
+// settings file, and is not held in memory whole.
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 
-// Reads the file only when it is a regular one (through a link is fine). The
+// Reads the file only when it is a regular one (through a link is fine); the
 // type is checked before opening, since opening a device or a FIFO can block
-// or act on it, and again on the open descriptor in case it was swapped.
+// or act on it. An oversized file is damaged: it is moved aside like any
+// other file that cannot be parsed.
 Found readRegular(const std::string& path, std::string& text, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return Found::Absent;
-        why = "could not be examined (" + errnoText() + ")";
-        return Found::Refused;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    SmallFile::Result r = SmallFile::read(path, kMaxSettingsBytes, text);
+    switch (r.outcome) {
+    case SmallFile::Outcome::Read:
+        return Found::Text;
+    case SmallFile::Outcome::Absent:
+        return Found::Absent;
+    case SmallFile::Outcome::NotRegular:
         why = "is not a regular file";
         return Found::Refused;
+    case SmallFile::Outcome::TooLarge:
+        why = "is larger than 1 MB, far more than any settings file needs";
+        return Found::Damaged;
+    case SmallFile::Outcome::Failed:
+        break;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = "could not be opened (" + errnoText() + ")";
-        return Found::Refused;
-    }
-    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool ok = regular && readAll(fd, text);
-    if (!ok) why = regular ? "failed to read (" + errnoText() + ")" : "is not a regular file";
-    ::close(fd);
-    return ok ? Found::Text : Found::Refused;
+    why = r.step == std::string("read") ? "failed to read (" : std::string("could not be ") + r.step + " (";
+    why += std::strerror(r.error) + std::string(")");
+    return Found::Refused;
+}
+
+// The JSON reader would stop quietly at a NUL byte and drop the rest: such a
+// file is damaged, not a shorter one.
+bool holdsNul(const std::string& text, std::string& why) {
+    std::size_t at = text.find('\0');
+    if (at == std::string::npos) return false;
+    why = "could not be read (a NUL byte at byte " + std::to_string(at + 1) + ")";
+    return true;
 }
 
 // One stored value: usable, refused on its own (the key reads as absent), or
@@ -156,6 +158,17 @@ bool parseInto(const nlohmann::json& j, Store& parsed, Refusals& refused) {
            parseSection(j, "floats", parsed.floats, readFloat, refused);
 }
 
+// Any exception of the JSON library (not only a parse error) means a file
+// that is not ours, never the end of the game.
+bool parseText(const std::string& text, Store& parsed, Refusals& refused) {
+    try {
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        return !j.is_discarded() && parseInto(j, parsed, refused);
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
 // --- Replacing ---------------------------------------------------------------
 
 // The store may replace a regular file, a link to one (the rename replaces
@@ -207,10 +220,13 @@ void load(Store& s) {
         keepHandsOff(s, why);
         return;
     }
+    if (f == Found::Damaged || holdsNul(text, why)) {
+        moveAside(s, why);
+        return;
+    }
     Store parsed;
     Refusals refused;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !parseInto(j, parsed, refused)) {
+    if (!parseText(text, parsed, refused)) {
         moveAside(s, "could not be read");
         return;
     }
@@ -310,7 +326,10 @@ void save(Store& s) {
     for (auto& [k, v] : s.floats)
         j["floats"][k] = v;
     std::string why;
-    if (replaceAtomically(s.path, j.dump(2) + "\n", why)) {
+    // A key that is not valid UTF-8 is written with a replacement character
+    // rather than throwing out of a setter.
+    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (replaceAtomically(s.path, text, why)) {
         s.writeFailed = false;
         return;
     }

@@ -6,7 +6,8 @@
 // one. Only a regular file (or a link to one) is read, moved aside or
 // replaced: anything else at the path, or a file that cannot be opened, is
 // left untouched and the game runs on defaults without saving. A file that
-// cannot be parsed is moved aside, never overwritten; a single value that is
+// cannot be parsed (one larger than 1 MB or holding a NUL byte among them)
+// is moved aside, never overwritten; a single value that is
 // unusable (not finite, out of range) reads as absent and the rest is kept.
 #include <string>
 

@@ -59,6 +59,17 @@ void setContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// SDL falls back to a driver with no screen (offscreen) when the display it
+// was pointed at does not answer; such a window is wanted only when a driver
+// is named outright.
+bool unseenUnasked() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    if (driver != "offscreen" && driver != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); // the environment's too
+    return !(asked && *asked);
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow() {
@@ -67,11 +78,19 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
     close();
+    noScreen_ = false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
     ownsSdlVideo_ = true;
+    noScreen_ = requireScreen_ && unseenUnasked();
+    if (noScreen_) {
+        error_ = std::string("SDL found no screen and fell back to its ") + SDL_GetCurrentVideoDriver() +
+                 " driver";
+        close();
+        return false;
+    }
     fullscreen_ = fullscreen;
     // Desktop GL first; phones and some drivers only offer ES.
     const bool first = preferGles_;

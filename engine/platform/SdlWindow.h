@@ -24,6 +24,13 @@ class SdlWindow {
     /// Creates the window and makes its GL context current. False on failure
     /// (the reason is in lastError()).
     bool open(const std::string& title, int width, int height, bool fullscreen);
+    /// Makes open() fail where SDL finds no display to show the window on and
+    /// falls back to a driver without a screen (as it does when DISPLAY
+    /// points at nothing), unless SDL_VIDEODRIVER names a driver outright.
+    /// Off by default: tests and benchmarks draw into such windows.
+    void setRequireScreen(bool on) { requireScreen_ = on; }
+    /// Whether the last open() failed for want of a display (see setRequireScreen).
+    bool noScreen() const { return noScreen_; }
     void close();
     /// Try OpenGL ES 3.0 before desktop GL (the phone path, testable on a desktop).
     void setPreferGles(bool on) { preferGles_ = on; }
@@ -82,6 +89,8 @@ class SdlWindow {
     bool preferGles_ = false;
     bool fullscreen_ = false;
     bool ownsSdlVideo_ = false;
+    bool requireScreen_ = false;
+    bool noScreen_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     float dpi_ = 0;
     std::string error_;
