@@ -101,7 +101,8 @@ std::optional<std::vector<uint8_t>> ContentCache::read(const std::string& name, 
 }
 
 bool ContentCache::write(const std::string& name, uint64_t version, const std::vector<uint8_t>& bytes) const {
-    if (m_dir.empty() || !validName(name)) return false;
+    // What could never be read back is not written either.
+    if (m_dir.empty() || !validName(name) || bytes.size() > kMaxFileBytes - kHeader) return false;
     std::error_code ec;
     fs::create_directories(m_dir, ec);
     if (ec && !fs::is_directory(m_dir, ec)) return false;

@@ -33,7 +33,8 @@ class ContentCache {
 
     /// The bytes stored under `name` when the file is whole and of `version`.
     std::optional<std::vector<uint8_t>> read(const std::string& name, uint64_t version) const;
-    /// Stores the bytes; false when the cache cannot be written.
+    /// Stores the bytes; false when the cache cannot be written (or they are
+    /// more than a cache file may hold).
     bool write(const std::string& name, uint64_t version, const std::vector<uint8_t>& bytes) const;
 
   private:

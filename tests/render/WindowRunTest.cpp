@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -112,6 +113,49 @@ TEST_F(WindowRun, AScriptedMatchInAWindowLogsWhatTheHeadlessRunLogsAndReplaysCha
     EXPECT_EQ(count(replay.out, "replay of the shot"), 1) << replay.out;
     EXPECT_EQ(textOf(dir + "/replay.events"), events);
     EXPECT_EQ(textOf(dir + "/replay.trace"), trace);
+}
+
+// A cache folder that cannot be written: on a full disk the GL driver's
+// shader cache crashed the first shader compile (SIGBUS, no message). The
+// game says so once and draws with the driver's cache off.
+TEST_F(WindowRun, ACacheFolderThatCannotBeWrittenIsSaidOnceAndTheFrameStillDrawn) {
+    const std::string full = dir + "/full", file = dir + "/file", fine = dir + "/fine";
+    fs::create_directory(full);
+    std::ofstream(file) << "in the way";
+    struct Case {
+        const char* name;
+        std::string cacheHome;
+        ChildProcess::BeforeStart beforeStart;
+        int messages;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"FullDisk", full, [&] { return ChildProcess::privateTmpfs(full, "size=64k", true); }, 1},
+             // Works for root too, where permissions would not stop a write.
+             {"UnderARegularFile", file + "/cache", {}, 1},
+             {"Writable", fine, {}, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string png = dir + "/" + c.name + ".png";
+        auto env = offscreen;
+        for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR",
+                                 "MESA_GLSL_CACHE_DIR"})
+            env[name] = std::nullopt;
+        env["XDG_CACHE_HOME"] = c.cacheHome;
+        env["HOME"] = c.cacheHome;
+        ChildProcess game({"--game", "8ball", "--screenshot", png, "--frames", "2", "--settings",
+                           dir + "/settings.json"},
+                          env, c.beforeStart);
+        game.wait();
+        if (game.skipped()) {
+            std::cout << "[  SKIPPED ] " << c.name << ": no private tmpfs mount here\n";
+            continue;
+        }
+        if (game.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << game.err;
+        ASSERT_TRUE(game.exitedWith(0)) << game.describe();
+        EXPECT_GT(fs::file_size(png), 1000u);
+        EXPECT_EQ(count(game.err, "cannot be written"), c.messages) << game.err;
+        EXPECT_EQ(count(game.err, "shader cache is off"), c.messages) << game.err;
+    }
 }
 
 TEST_F(WindowRun, SigtermEndsTheWindowThroughItsQuitPath) {

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -49,10 +52,36 @@ class ChildProcess {
         return game.string();
     }
 
+    /// Runs in the child just before the game starts; when it returns false
+    /// the child ends with kSkipStatus instead (see skipped()).
+    using BeforeStart = std::function<bool()>;
+    static constexpr int kSkipStatus = 77;
+
+    /// For a BeforeStart (or any forked child): mounts a new tmpfs with
+    /// `options` (such as "size=64k") at `path`, seen by this process and
+    /// its children alone, and fills it up when `full`. False where the
+    /// system does not allow a private mount.
+    static bool privateTmpfs(const std::string& path, const char* options, bool full) {
+        const bool root = geteuid() == 0;
+        if (unshare(root ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", path.c_str(), "tmpfs", 0, options) != 0)
+            return false;
+        if (!full) return true;
+        const int fd = open((path + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        static const char zeros[4096] = {};
+        while (write(fd, zeros, sizeof zeros) > 0) {
+        }
+        close(fd);
+        return true;
+    }
+
     /// Starts the game with these arguments; env entries set (a value) or
     /// remove (nullopt) variables of this process's environment.
     ChildProcess(const std::vector<std::string>& args,
-                 const std::map<std::string, std::optional<std::string>>& env = {}) {
+                 const std::map<std::string, std::optional<std::string>>& env = {},
+                 const BeforeStart& beforeStart = {}) {
         std::string game = gameBinary();
         std::vector<std::string> argStore{game};
         argStore.insert(argStore.end(), args.begin(), args.end());
@@ -85,6 +114,7 @@ class ChildProcess {
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (beforeStart && !beforeStart()) _exit(kSkipStatus);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -140,6 +170,8 @@ class ChildProcess {
     bool exitedWith(int code) const {
         return m_reaped && WIFEXITED(m_status) && WEXITSTATUS(m_status) == code;
     }
+    /// Whether the child ended before the game started because its BeforeStart failed.
+    bool skipped() const { return exitedWith(kSkipStatus); }
     bool killedBy(int sig) const { return m_reaped && WIFSIGNALED(m_status) && WTERMSIG(m_status) == sig; }
     /// For failure messages: how it ended and what it said.
     std::string describe() const {

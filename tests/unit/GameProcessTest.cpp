@@ -11,9 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sched.h>
 #include <sstream>
-#include <sys/mount.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -59,15 +57,47 @@ class GameProcess : public ::testing::Test {
     std::vector<std::string> quickMatch;
 };
 
+// An X display number with nothing behind it on this machine.
+std::string deadXDisplay() {
+    for (int n = 990;; ++n) {
+        std::error_code ec;
+        const std::string x = std::to_string(n);
+        if (!fs::exists("/tmp/.X11-unix/X" + x, ec) && !fs::exists("/tmp/.X" + x + "-lock", ec)) return ":" + x;
+    }
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
+        ++n;
+    return n;
+}
+
+// No display at all, or one named that does not answer: SDL would open an
+// invisible window instead, and the game would run unseen for ever.
 TEST_F(GameProcess, AWindowRunWithoutADisplaySaysSoAndStops) {
-    for (const char* display : std::vector<const char*>{"", nullptr}) {
-        std::map<std::string, std::optional<std::string>> env{
-            {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}, {"DISPLAY", std::nullopt}};
-        if (display) env["DISPLAY"] = display;
-        ChildProcess game({"--settings", dir + "/settings.json"}, env);
+    using Env = std::optional<std::string>;
+    const std::string dead = deadXDisplay();
+    struct Case {
+        Env display, wayland;
+        const char* names; // what the message must name, "" for nothing
+    };
+    for (const Case& c : std::vector<Case>{{"", std::nullopt, ""},
+                                           {std::nullopt, std::nullopt, ""},
+                                           {dead, std::nullopt, "DISPLAY=\""},
+                                           {std::nullopt, "nothing-here", "WAYLAND_DISPLAY=\"nothing-here\""},
+                                           {dead, "nothing-here", "neither DISPLAY="}}) {
+        SCOPED_TRACE(c.display.value_or("(unset)") + " " + c.wayland.value_or("(unset)"));
+        ChildProcess game({"--settings", dir + "/settings.json"},
+                          {{"DISPLAY", c.display},
+                           {"WAYLAND_DISPLAY", c.wayland},
+                           // No compositor can be found by its default name either.
+                           {"XDG_RUNTIME_DIR", dir},
+                           {"SDL_VIDEODRIVER", std::nullopt}});
         game.wait();
         EXPECT_TRUE(game.exitedWith(2)) << game.describe();
-        EXPECT_NE(game.err.find("no display found"), std::string::npos) << game.err;
+        EXPECT_EQ(occurrences(game.err, "no display found"), 1) << game.err;
+        EXPECT_NE(game.err.find(c.names), std::string::npos) << game.err;
         EXPECT_NE(game.err.find("--headless"), std::string::npos) << game.err;
         EXPECT_NE(game.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << game.err;
     }
@@ -115,11 +145,7 @@ TEST_F(GameProcess, AFilesystemFillingUpMidRunFailsTheRun) {
     if (pid == 0) {
         dup2(out[1], 2);
         dup2(out[1], 1);
-        bool root = geteuid() == 0;
-        if (unshare(root ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=8k") != 0)
-            _exit(77);
+        if (!ChildProcess::privateTmpfs(mnt, "size=8k", false)) _exit(ChildProcess::kSkipStatus);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -131,7 +157,7 @@ TEST_F(GameProcess, AFilesystemFillingUpMidRunFailsTheRun) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs mount here";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == ChildProcess::kSkipStatus) GTEST_SKIP() << "no private tmpfs mount here";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << said;
     EXPECT_NE(said.find("could not write events to"), std::string::npos) << said;
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;

@@ -198,6 +198,50 @@ TEST_F(SettingsStoreTest, WhatIsNotARegularReadableFileIsLeftAlone) {
     }
 }
 
+// Settings hold a handful of numbers: a file beyond 1 MB is damage, moved
+// aside without being read into memory (a sparse one costs no disk), while
+// one of exactly 1 MB is still read.
+TEST_F(SettingsStoreTest, AFileLargerThanAnySettingsIsKeptAsideUnread) {
+    constexpr std::uintmax_t kLimit = 1 << 20;
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool sparse; // else padded with spaces after the valid text
+        bool read;
+    };
+    for (const Case& c : {Case{"AtTheLimit", kLimit, false, true}, Case{"OneByteOver", kLimit + 1, false, false},
+                          Case{"TwoGigabytesSparse", std::uintmax_t(2) << 30, true, false}}) {
+        SCOPED_TRACE(c.name);
+        for (auto& e : fs::directory_iterator(dir))
+            fs::remove(e.path());
+        if (c.sparse) {
+            spit(path, kValid);
+            fs::resize_file(path, c.size);
+        } else {
+            spit(path, kValid + std::string(std::size_t(c.size) - kValid.size(), ' '));
+        }
+
+        eng::Log::Capture log;
+        eng::Settings::open(path);
+        EXPECT_EQ(eng::Settings::getInt("Enemy", 0), c.read ? 1 : 0);
+        if (c.read) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("larger than 1 MB"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("kept as"), std::string::npos) << log.lines()[0];
+        const auto names = listing(dir);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names.begin()->rfind("settings.json.corrupt-", 0), 0u) << *names.begin();
+        EXPECT_EQ(fs::file_size(dir + "/" + *names.begin()), c.size) << "kept as it was";
+        // The next change writes a good file in its place.
+        eng::Settings::setInt("Enemy", 3);
+        eng::Settings::open(path);
+        EXPECT_EQ(eng::Settings::getInt("Enemy", 0), 3);
+    }
+}
+
 // Values that cannot be taken as they are: refused one by one, the rest of
 // the file kept, and nothing unusable ever written back.
 struct OddValue {

@@ -46,8 +46,13 @@ TEST_F(SettingsTest, ValuesSurviveReopeningAndAbsentKeysReadTheirDefault) {
 
 TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     fs::create_directories(dir + "/sub");
-    for (const char* junk : {"{\"ints\": {\"GameType\": 1", "[1,2]", "{\"ints\": {\"GameType\": \"x\"}}"}) {
-        { std::ofstream(path) << junk; }
+    // The JSON reader would stop quietly at a NUL byte: the part after it
+    // must not be dropped without a word.
+    const std::string nul("{\"ints\": {\"GameType\": 1}}\0{\"floats\": {}}", 40);
+    for (const std::string& junk :
+         {std::string("{\"ints\": {\"GameType\": 1"), std::string("[1,2]"),
+          std::string("{\"ints\": {\"GameType\": \"x\"}}"), nul}) {
+        { std::ofstream(path, std::ios::binary) << junk; }
         eng::Log::Capture cap;
         eng::Settings::open(path);
         EXPECT_EQ(eng::Settings::getInt("GameType", 0), 0) << junk;
@@ -56,7 +61,7 @@ TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
         int aside = 0;
         for (auto& e : fs::directory_iterator(dir + "/sub"))
             if (e.path().filename().string().find("settings.json.corrupt-") == 0) {
-                std::ifstream in(e.path());
+                std::ifstream in(e.path(), std::ios::binary);
                 std::stringstream s;
                 s << in.rdbuf();
                 if (s.str() == junk) ++aside;

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cmath>
 #include <filesystem>
@@ -246,6 +251,46 @@ TEST_F(CacheDir, SongsMissingDamagedOrStaleAreMadeAgainAndSoundTheSame) {
     maker.stop();
     EXPECT_TRUE(maker.made(2));
     EXPECT_TRUE(streamedSong(2) == first[2]);
+}
+
+// What is at a song's name but is no small regular file reads as damaged
+// and is replaced when the song is made: a FIFO (which must not block the
+// maker), a huge sparse file (which must not be read whole), a link.
+TEST_F(CacheDir, ANonRegularOrHugeSongFileIsMadeAgainWithoutBlocking) {
+    SongMaker& maker = SongMaker::instance();
+    const ContentCache cache(dir / "baizen");
+    maker.forget();
+    maker.setCache(cache);
+    maker.makeAllNow();
+    ASSERT_GE(Baizen::MusicBank::count(), 3);
+    const fs::path fifo = cache.pathOf(SongMaker::cacheName(0)), huge = cache.pathOf(SongMaker::cacheName(1)),
+                   link = cache.pathOf(SongMaker::cacheName(2));
+    const auto sound = streamedSong(0);
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::resize_file(huge, std::uintmax_t(2) << 30);
+    fs::rename(link, dir / "elsewhere.cache");
+    fs::create_symlink(dir / "elsewhere.cache", link);
+
+    maker.forget();
+    auto making = std::async(std::launch::async, [&] { maker.makeAllNow(); });
+    const bool returned = making.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!returned) {
+        // Let a reader stuck on the FIFO go, so the test ends.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    making.wait();
+    ASSERT_TRUE(returned) << "the maker waited on the FIFO";
+    for (const fs::path& p : {fifo, huge, link}) {
+        SCOPED_TRACE(p.filename().string());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << "replaced by a whole file";
+        EXPECT_LT(fs::file_size(p), std::uintmax_t(64) << 20);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(cache.read(SongMaker::cacheName(i), SongMaker::cacheVersion(i))) << "song " << i;
+    EXPECT_TRUE(streamedSong(0) == sound) << "the same song";
+    EXPECT_TRUE(fs::is_regular_file(dir / "elsewhere.cache")) << "the link's target is left alone";
 }
 
 TEST_F(CacheDir, WithoutAWritableCacheSongsStayPackedInMemory) {
