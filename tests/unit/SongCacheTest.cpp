@@ -131,6 +131,15 @@ class CacheDir : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    // A cache that the maker has just filled with every song.
+    static ContentCache makeEverySongInto(const fs::path& cacheDir) {
+        SongMaker& maker = SongMaker::instance();
+        const ContentCache cache(cacheDir);
+        maker.forget();
+        maker.setCache(cache);
+        maker.makeAllNow();
+        return cache;
+    }
     static void overwrite(const fs::path& file, size_t at, uint8_t value) {
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(std::streamoff(at));
@@ -215,10 +224,7 @@ std::vector<short> streamedSong(int i) {
 
 TEST_F(CacheDir, SongsMissingDamagedOrStaleAreMadeAgainAndSoundTheSame) {
     SongMaker& maker = SongMaker::instance();
-    const ContentCache cache(dir / "baizen");
-    maker.forget();
-    maker.setCache(cache);
-    maker.makeAllNow();
+    const ContentCache cache = makeEverySongInto(dir / "baizen");
     const int n = Baizen::MusicBank::count();
     std::vector<std::vector<short>> first;
     for (int i = 0; i < n; ++i) {
@@ -258,10 +264,7 @@ TEST_F(CacheDir, SongsMissingDamagedOrStaleAreMadeAgainAndSoundTheSame) {
 // maker), a huge sparse file (which must not be read whole), a link.
 TEST_F(CacheDir, ANonRegularOrHugeSongFileIsMadeAgainWithoutBlocking) {
     SongMaker& maker = SongMaker::instance();
-    const ContentCache cache(dir / "baizen");
-    maker.forget();
-    maker.setCache(cache);
-    maker.makeAllNow();
+    const ContentCache cache = makeEverySongInto(dir / "baizen");
     ASSERT_GE(Baizen::MusicBank::count(), 3);
     const fs::path fifo = cache.pathOf(SongMaker::cacheName(0)), huge = cache.pathOf(SongMaker::cacheName(1)),
                    link = cache.pathOf(SongMaker::cacheName(2));
