@@ -89,7 +89,8 @@ std::optional<std::vector<uint8_t>> ContentCache::read(const std::string& name, 
     // Anything but a regular file of a sensible size (a FIFO, a link, a huge
     // or sparse file) reads as damaged and is replaced by the next write.
     std::vector<uint8_t> file;
-    const auto got = eng::SmallFile::read(pathOf(name).string(), kMaxFileBytes, file, eng::SmallFile::Links::Refuse);
+    const auto got =
+        eng::SmallFile::read(pathOf(name).string(), kMaxFileBytes, file, eng::SmallFile::Links::Refuse);
     if (got.outcome != eng::SmallFile::Outcome::Read) return std::nullopt;
     if (file.size() < kHeader || std::memcmp(file.data(), kMagic, 8) != 0) return std::nullopt;
     if (get64(file.data() + 8) != version || get64(file.data() + 16) != file.size() - kHeader)

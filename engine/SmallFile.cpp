@@ -31,8 +31,7 @@ int openQuietly(const std::string& path, SmallFile::Links links) {
     return ::open(path.c_str(), flags);
 }
 
-template <class Buffer>
-SmallFile::Result readOpen(int fd, std::size_t maxBytes, Buffer& out) {
+template <class Buffer> SmallFile::Result readOpen(int fd, std::size_t maxBytes, Buffer& out) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failed("examined");
     if (!S_ISREG(st.st_mode)) return {Outcome::NotRegular};
@@ -53,7 +52,8 @@ SmallFile::Result readOpen(int fd, std::size_t maxBytes, Buffer& out) {
 }
 
 template <class Buffer>
-SmallFile::Result readInto(const std::string& path, std::size_t maxBytes, Buffer& out, SmallFile::Links links) {
+SmallFile::Result readInto(const std::string& path, std::size_t maxBytes, Buffer& out,
+                           SmallFile::Links links) {
     out.clear();
     SmallFile::Result seen = examine(path, maxBytes, links);
     if (seen.outcome != Outcome::Read) return seen;
@@ -72,12 +72,13 @@ SmallFile::Result readInto(const std::string& path, std::size_t maxBytes, Buffer
 
 } // namespace
 
-SmallFile::Result SmallFile::read(const std::string& path, std::size_t maxBytes, std::string& out, Links links) {
+SmallFile::Result SmallFile::read(const std::string& path, std::size_t maxBytes, std::string& out,
+                                  Links links) {
     return readInto(path, maxBytes, out, links);
 }
 
-SmallFile::Result SmallFile::read(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                                  Links links) {
+SmallFile::Result SmallFile::read(const std::string& path, std::size_t maxBytes,
+                                  std::vector<std::uint8_t>& out, Links links) {
     return readInto(path, maxBytes, out, links);
 }
 

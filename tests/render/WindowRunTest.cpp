@@ -137,14 +137,14 @@ TEST_F(WindowRun, ACacheFolderThatCannotBeWrittenIsSaidOnceAndTheFrameStillDrawn
         SCOPED_TRACE(c.name);
         const std::string png = dir + "/" + c.name + ".png";
         auto env = offscreen;
-        for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR",
-                                 "MESA_GLSL_CACHE_DIR"})
+        for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE",
+                                 "MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR"})
             env[name] = std::nullopt;
         env["XDG_CACHE_HOME"] = c.cacheHome;
         env["HOME"] = c.cacheHome;
-        ChildProcess game({"--game", "8ball", "--screenshot", png, "--frames", "2", "--settings",
-                           dir + "/settings.json"},
-                          env, c.beforeStart);
+        ChildProcess game(
+            {"--game", "8ball", "--screenshot", png, "--frames", "2", "--settings", dir + "/settings.json"},
+            env, c.beforeStart);
         game.wait();
         if (game.skipped()) {
             std::cout << "[  SKIPPED ] " << c.name << ": no private tmpfs mount here\n";

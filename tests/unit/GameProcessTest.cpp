@@ -62,7 +62,8 @@ std::string deadXDisplay() {
     for (int n = 990;; ++n) {
         std::error_code ec;
         const std::string x = std::to_string(n);
-        if (!fs::exists("/tmp/.X11-unix/X" + x, ec) && !fs::exists("/tmp/.X" + x + "-lock", ec)) return ":" + x;
+        if (!fs::exists("/tmp/.X11-unix/X" + x, ec) && !fs::exists("/tmp/.X" + x + "-lock", ec))
+            return ":" + x;
     }
 }
 
@@ -157,7 +158,8 @@ TEST_F(GameProcess, AFilesystemFillingUpMidRunFailsTheRun) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == ChildProcess::kSkipStatus) GTEST_SKIP() << "no private tmpfs mount here";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == ChildProcess::kSkipStatus)
+        GTEST_SKIP() << "no private tmpfs mount here";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << said;
     EXPECT_NE(said.find("could not write events to"), std::string::npos) << said;
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;

@@ -209,8 +209,9 @@ TEST_F(SettingsStoreTest, AFileLargerThanAnySettingsIsKeptAsideUnread) {
         bool sparse; // else padded with spaces after the valid text
         bool read;
     };
-    for (const Case& c : {Case{"AtTheLimit", kLimit, false, true}, Case{"OneByteOver", kLimit + 1, false, false},
-                          Case{"TwoGigabytesSparse", std::uintmax_t(2) << 30, true, false}}) {
+    for (const Case& c :
+         {Case{"AtTheLimit", kLimit, false, true}, Case{"OneByteOver", kLimit + 1, false, false},
+          Case{"TwoGigabytesSparse", std::uintmax_t(2) << 30, true, false}}) {
         SCOPED_TRACE(c.name);
         for (auto& e : fs::directory_iterator(dir))
             fs::remove(e.path());

@@ -49,9 +49,8 @@ TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
     // The JSON reader would stop quietly at a NUL byte: the part after it
     // must not be dropped without a word.
     const std::string nul("{\"ints\": {\"GameType\": 1}}\0{\"floats\": {}}", 40);
-    for (const std::string& junk :
-         {std::string("{\"ints\": {\"GameType\": 1"), std::string("[1,2]"),
-          std::string("{\"ints\": {\"GameType\": \"x\"}}"), nul}) {
+    for (const std::string& junk : {std::string("{\"ints\": {\"GameType\": 1"), std::string("[1,2]"),
+                                    std::string("{\"ints\": {\"GameType\": \"x\"}}"), nul}) {
         { std::ofstream(path, std::ios::binary) << junk; }
         eng::Log::Capture cap;
         eng::Settings::open(path);
