@@ -3,7 +3,9 @@
 #include "app/QuotedText.h"
 
 #include "content/TableGeometry.h"
+#include "cue/PoolCue.h"
 #include "engine/Engine.h"
+#include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
 
 #include <nlohmann/json.hpp>
@@ -61,6 +63,17 @@ bool readBallNumber(const std::string& key, bool nineBall, int& n, std::string& 
     return true;
 }
 
+// The game ends only when its deciding ball drops (the 8, or the 9): without
+// it a match could never end. It is also the one object ball every layout
+// of the game must hold, so a table without object balls is refused too.
+bool checkGameBall(const Layout& l, bool nineBall, std::string& error) {
+    const int deciding = nineBall ? 9 : 8;
+    if (l.balls.count(deciding)) return true;
+    error = std::string(nineBall ? "a 9-ball" : "an 8-ball") + " layout must hold ball " +
+            std::to_string(deciding) + ": the game ends only when it drops";
+    return false;
+}
+
 bool checkOverlaps(const Layout& l, std::string& error) {
     std::vector<std::pair<std::string, glm::vec2>> all;
     // Left out, the cue ball stays on its spot, where no other ball may then be.
@@ -98,10 +111,19 @@ bool parseStrict(const std::string& text, json& out, std::string& error) {
             duplicate = parsed.get<std::string>();
         return true;
     };
+    // Every error of the JSON reader is a bad file, never the end of the
+    // game: a number beyond a double (1e309) comes as out_of_range, not as a
+    // parse error.
     try {
         out = json::parse(text, watch);
     } catch (const json::parse_error& e) {
         error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return false;
+    } catch (const json::out_of_range&) {
+        error = "not a usable position (a number too large to read)";
+        return false;
+    } catch (const json::exception&) {
+        error = "not valid JSON";
         return false;
     }
     if (!duplicate.empty()) {
@@ -184,7 +206,7 @@ bool Layout::parse(const std::string& text, bool nineBall, Layout& out, std::str
             out.balls[n] = p;
         }
     }
-    return checkOverlaps(out, error);
+    return checkOverlaps(out, error) && checkGameBall(out, nineBall, error);
 }
 
 bool Layout::load(const std::string& path, bool nineBall, Layout& out, std::string& error) {
@@ -228,7 +250,22 @@ bool Layout::mayStand(glm::vec2 at, const std::vector<glm::vec2>& others) {
     return true;
 }
 
+bool Layout::racked() const {
+    // Each rack stands a fraction of a millimetre off its spots (never as
+    // much as the gap between two racked balls).
+    for (const auto& rack : {TableGeometry::rack8(), TableGeometry::rack9()}) {
+        bool same = rack.size() == balls.size();
+        for (const auto& [n, spot] : rack) {
+            auto it = balls.find(n);
+            same = same && it != balls.end() && glm::distance(it->second, spot) < TableGeometry::rackGap;
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
 void Layout::apply() const {
+    const bool fromRack = racked();
     auto place = [](eng::GameObject* o, glm::vec2 p) { o->setPosition({p.x, TableGeometry::ballY, p.y}); };
     for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
         if (b->ballType == PoolBall::WHITE) {
@@ -236,11 +273,23 @@ void Layout::apply() const {
             continue;
         }
         auto it = balls.find(b->ballIndex);
-        if (it == balls.end())
+        if (it == balls.end()) {
+            // Off the table at once, not only at the end of the frame: the
+            // aim worked out before then must not meet a ball being removed.
+            b->gameObject()->setActive(false);
             eng::engine().destroy(b->gameObject());
-        else
+        } else {
             place(b->gameObject(), it->second);
+        }
     }
+    // Anything but the rack is a game in progress: its first shot is an
+    // ordinary one, never judged as a break.
+    if (!fromRack)
+        for (PoolGameScript* referee : eng::engine().findObjectsOfType<PoolGameScript>())
+            referee->playFromPosition();
+    // The guide lines were drawn for the table as it stood: draw them again
+    // for the balls as they now lie.
+    if (PoolCue* cue = PoolCue::poolCue.get()) cue->requestRotateRPC();
 }
 
 } // namespace Baizen

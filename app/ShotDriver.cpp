@@ -23,6 +23,12 @@ HumanPlayer* humanWithIndex(int index) {
         if (h->playerIndex == index) return h;
     return nullptr;
 }
+
+std::string pointText(float x, float z) {
+    std::ostringstream where;
+    where << "[" << x << ", " << z << "]";
+    return where.str();
+}
 } // namespace
 
 void ShotDriver::onEnable() {
@@ -70,22 +76,28 @@ void ShotDriver::update() {
 bool ShotDriver::placeCueBall(const ScriptedShot& s) {
     PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
     WhiteBall* wb = referee ? referee->whiteBall() : eng::engine().findObjectOfType<WhiteBall>();
-    std::ostringstream where;
-    where << "[" << s.x << ", " << s.z << "]";
+    const std::string asked = pointText(s.x, s.z);
     if (!wb || !wb->foul || wb->isRolling()) {
-        say("shot refused: the cue ball may be placed by hand only after a foul (asked for " + where.str() +
-            ")");
+        say("shot refused: the cue ball may be placed by hand only after a foul (asked for " + asked + ")");
         return false;
     }
     glm::vec3 c(s.x, wb->gameObject()->position().y, s.z);
     // The same rules as the drag: refused where it overlaps, then clamped.
     if (wb->placementBlocked(c)) {
-        say("shot refused: the cue ball would overlap a ball at " + where.str());
+        say("shot refused: the cue ball would overlap a ball at " + asked);
         return false;
     }
     if (Constraint* k = wb->gameObject()->getComponent<Constraint>()) c = k->clampPoint(c);
+    // The report gives where the ball really is; where the clamp moved it,
+    // that place must be free too.
+    const std::string at = pointText(c.x, c.z);
+    const std::string moved = at == asked ? "" : " (asked for " + asked + ", clamped to where it may stand)";
+    if (!moved.empty() && wb->placementBlocked(c)) {
+        say("shot refused: the cue ball would overlap a ball at " + at + moved);
+        return false;
+    }
     wb->gameObject()->setPosition(c);
-    say("cue ball placed by hand at " + where.str());
+    say("cue ball placed by hand at " + at + moved);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 #include "players/ShotLedger.h"
+#include "referee/PoolGameScript.h"
 #include "table/PocketTrigger.h"
 #include "table/TableScope.h"
 #include "table/WhiteBall.h"
@@ -95,6 +96,9 @@ eng::Routine AIPlayer::fireBallIE() {
     m_canFire = false;
     m_fired = true;
     co_await eng::seconds(kThinkBeforeSearch);
+    // A table laid out as a game in progress has no break to come.
+    PoolGameScript* referee = TableScope::first<PoolGameScript>(gameObject());
+    if (referee && referee->fromPosition()) m_firstShot = m_brokeOnce = true;
     startRoutine(findTarget());
 }
 

@@ -40,6 +40,9 @@ class PoolGameScript : public eng::Component {
     std::vector<eng::Ref<BasePlayer>> m_players;
     bool m_foul = false;
 
+  private:
+    bool m_fromPosition = false;
+
   public:
     // --- engine steps ---
     void start() override;
@@ -59,6 +62,16 @@ class PoolGameScript : public eng::Component {
     void onWhiteBallHitWall(bool hitBall, PoolBall* ball);
     void onEnterPocket(std::string pocketIndex, PoolBall* ball);
     bool onIsMyTurn(int playerID);
+
+    // --- a table laid out, not racked ---
+    /// Plays the table as a game in progress: no break is to come, so the
+    /// first shot is judged as any later one.
+    void playFromPosition() {
+        m_fromPosition = true;
+        m_break = true;
+    }
+    /// Whether the table was laid out as a game in progress.
+    bool fromPosition() const { return m_fromPosition; }
 
     // --- queries ---
     int getNomBallsPocketed() const { return m_ballsPocketed; }

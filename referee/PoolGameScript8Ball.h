@@ -1,6 +1,7 @@
 #pragma once
-// 8-ball: a pocketed cue ball is a foul; the break must send at least four
-// object balls to a cushion; a later shot must reach a cushion or pot a ball.
+// 8-ball: a pocketed cue ball is a foul; the break (the first shot on a
+// racked table) must send at least four object balls to a cushion; any other
+// shot must reach a cushion or pot a ball.
 // Dropping the black ends the game: won with the shooter's group cleared,
 // lost otherwise. The groups themselves are dealt by the ball icon rack.
 #include "referee/PoolGameScript.h"

@@ -79,7 +79,7 @@ TEST_F(WindowRun, AScriptedMatchInAWindowLogsWhatTheHeadlessRunLogsAndReplaysCha
     // One soft shot into two balls: played, judged and the next turn given
     // within the frames below, replay included.
     const std::string layout = dir + "/layout.json";
-    std::ofstream(layout) << R"({"cueBall": [0, 0.0], "balls": {"1": [0.0, 0.3], "2": [0.3, 0.5]}})";
+    std::ofstream(layout) << R"({"cueBall": [0, 0.0], "balls": {"1": [0.0, 0.3], "2": [0.3, 0.5], "8": [-0.5, -1.0]}})";
     const std::vector<std::string> match{"--game", "8ball",   "--players",      "human,human", "--layout",
                                          layout,   "--shots", "0:0.2/0.3:-0.4", "--seed",      "5"};
     auto with = [&](std::vector<std::string> more, const std::string& name) {

@@ -184,6 +184,90 @@ TEST_F(HeadlessMatch, APlacementIsRefusedUnlessTheRulesAllowIt) {
     EXPECT_NE(out.find("shot refused: the cue ball would overlap"), std::string::npos) << out;
 }
 
+// A place beyond the cushion line is clamped onto the cloth: the report gives
+// where the ball really stands, and that place must be free as well.
+TEST_F(HeadlessMatch, APlacementReportsWhereTheClampPutTheBall) {
+    const float edge = TableGeometry::halfWidth - TableGeometry::ballRadius;
+    std::ostringstream clamped;
+    clamped << "[" << edge << ", 0] (asked for [0.7, 0]";
+    struct Case {
+        const char* layout; ///< "" for the rack
+        const char* says;
+    } cases[] = {
+        {"", "cue ball placed by hand at "},
+        {R"({"balls": {"8": [0.58, 0.0]}})", "shot refused: the cue ball would overlap a ball at "},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = true;
+        o.game = "8ball";
+        o.playerList = {"human"};
+        if (*c.layout) o.layoutFile = writeTemp(c.layout);
+        o.shots = {ScriptedShot{0, 0.125f, true, 0.7f, 0.0f}};
+        testing::internal::CaptureStdout();
+        HeadlessRunner(o).playMatch(0, nullptr);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.says + clamped.str()), std::string::npos) << out;
+    }
+}
+
+// Laid out, the table is a game in progress and its first shot is judged as
+// any later one; only the rack itself is broken, by the break's rules.
+TEST_F(HeadlessMatch, OnlyARackedTableIsJudgedAsABreak) {
+    std::ostringstream rack;
+    rack << "{\"balls\": {";
+    for (const auto& [n, at] : TableGeometry::rack8())
+        rack << (n == TableGeometry::rack8().front().first ? "" : ", ") << "\"" << n << "\": [" << at.x << ", "
+             << at.y << "]";
+    rack << "}}";
+    const std::string breakFoul = "FOUL - At least 4 balls must hit the wall after a break!";
+    const std::string nothingHit = "FOUL - No balls hit wall, or were pocketed!";
+    struct Case {
+        const char* what;
+        std::string layout;
+        ScriptedShot shot;
+        std::vector<std::string> banners; ///< from the strike to the next turn
+    } cases[] = {
+        {"two balls, the 8 driven to a cushion",
+         R"({"cueBall": [0, -0.6], "balls": {"8": [0, 0], "1": [0.3, 0.5]}})",
+         ScriptedShot{0, 0.5f},
+         {"Computer turn!"}},
+        {"two balls, a thin cut that reaches no cushion",
+         R"({"cueBall": [0, -0.6], "balls": {"8": [0, -0.3], "1": [0.3, 0.5]}})",
+         ScriptedShot{5, 0.125f},
+         {nothingHit, "Computer turn!"}},
+        // so softly that no ball reaches a cushion: both of the break's banners
+        {"the rack, broken softly", rack.str(), ScriptedShot{0, 0.125f}, {breakFoul, nothingHit, "Computer turn!"}},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = true;
+        o.quiet = true;
+        o.game = "8ball";
+        o.playerList = {"human", "ai"};
+        o.layoutFile = writeTemp(c.layout);
+        o.shots = {c.shot};
+        o.maxGameTime = 15;
+        std::string eventsPath = writeTemp("");
+        std::FILE* events = std::fopen(eventsPath.c_str(), "w");
+        testing::internal::CaptureStdout();
+        HeadlessRunner(o).playMatch(0, events);
+        testing::internal::GetCapturedStdout();
+        std::fclose(events);
+        std::ifstream in(eventsPath);
+        std::vector<std::string> banners;
+        int struck = 0, ballContacts = 0;
+        for (std::string line; std::getline(in, line) && (banners.empty() || banners.back() != "Computer turn!");) {
+            auto j = nlohmann::json::parse(line);
+            struck += j["event"] == "fireBall";
+            ballContacts += j["event"] == "ballHitBall";
+            if (struck && j["event"] == "showTitleCard") banners.push_back(j["args"][0]);
+        }
+        EXPECT_GT(ballContacts, 0) << c.what << ": the cue ball should strike a ball";
+        EXPECT_EQ(banners, c.banners) << c.what;
+    }
+}
+
 // Many computer matches of both games: each ends with a result in time, and
 // no ball ever leaves the table or goes non-finite.
 TEST_F(HeadlessMatch, ComputerMatchesOfBothGamesAlwaysEnd) {

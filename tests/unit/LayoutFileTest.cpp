@@ -35,7 +35,7 @@ TEST(LayoutFile, TextThatCouldMeanTwoThingsIsRefused) {
     };
     const std::string cue = R"("cueBall": [0, 0.3], )";
     for (const Case& c : std::vector<Case>{
-             {"{" + cue + R"("balls": {"1": [0, 0.5], "10": [0.2, 0.5], "15": [-0.2, 0.5]}})", ""},
+             {"{" + cue + R"("balls": {"1": [0, 0.5], "10": [0.2, 0.5], "15": [-0.2, 0.5], "8": [0, 0.9]}})", ""},
              {"{" + cue + R"("balls": {"01": [0, 0.5]}})", "ball \"01\" is not a ball of this game"},
              {"{" + cue + R"("balls": {"08": [0, 0.5]}})", "without leading zeros"},
              {"{" + cue + R"("balls": {"1": [0, 0.5], "01": [0, 0.5]}})", "ball \"01\""},
@@ -49,8 +49,8 @@ TEST(LayoutFile, TextThatCouldMeanTwoThingsIsRefused) {
              {"{" + cue + R"("balls": {"1": [0, 0.5]}} trailing)", "not valid JSON (at byte"},
              // without cueBall the cue ball stays on its spot
              {R"({"balls": {"1": [0.01, -0.635]}})", "the cue ball on its spot and ball 1 overlap"},
-             {R"({"balls": {"1": [0.3, -0.635]}})", ""},
-             {R"({"cueBall": [0.3, 0.0], "balls": {"1": [0.0, -0.635]}})", ""},
+             {R"({"balls": {"1": [0.3, -0.635], "8": [0, 0.9]}})", ""},
+             {R"({"cueBall": [0.3, 0.0], "balls": {"1": [0.0, -0.635], "8": [0, 0.9]}})", ""},
          }) {
         Layout l;
         std::string error;
@@ -59,6 +59,58 @@ TEST(LayoutFile, TextThatCouldMeanTwoThingsIsRefused) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " -> " << error;
     }
     ASSERT_NEAR(TableGeometry::headSpotZ, -0.635f, 1e-6f); // where the cases above put the spot
+}
+
+// What no float can hold, and a table on which the game could never end,
+// are refused with one message like any other bad layout.
+TEST(LayoutFile, UnreadableNumbersAndEndlessTablesAreRefused) {
+    struct Case {
+        std::string json;
+        bool nineBall;
+        const char* says; ///< "" when the layout is good
+    };
+    const std::string cue = R"("cueBall": [0, 0.3], )";
+    for (const Case& c : std::vector<Case>{
+             {R"({"balls": {"1": [1e309, 0], "8": [0, 0.5]}})", false, "a number too large to read"},
+             {R"({"balls": {"8": [0, -1e309]}})", false, "a number too large to read"},
+             {R"({"balls": {"8": [0, 1)" + std::string(400, '0') + "]}}", false, "a number too large to read"},
+             {R"({"cueBall": [1e300, 0]})", false, "cueBall is not a finite position"},
+             {R"({"balls": {"8": [1e-320, 0.5]}})", false, ""},
+             {"{" + cue + R"("balls": {"1": [0, 0.5], "9": [0.2, 0.5]}})", false, "must hold ball 8"},
+             {"{" + cue + R"("balls": {}})", false, "an 8-ball layout must hold ball 8"},
+             {R"({"cueBall": [0, 0.3]})", false, "must hold ball 8"},
+             {"{" + cue + R"("balls": {"8": [0, 0.5]}})", false, ""},
+             {"{" + cue + R"("balls": {"1": [0, 0.5], "8": [0.2, 0.5]}})", true, "a 9-ball layout must hold ball 9"},
+             {"{" + cue + R"("balls": {"9": [0, 0.5]}})", true, ""},
+         }) {
+        Layout l;
+        std::string error;
+        bool ok = Layout::parse(c.json, c.nineBall, l, error);
+        EXPECT_EQ(ok, std::string(c.says).empty()) << c.json.substr(0, 80) << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.json.substr(0, 80) << " -> " << error;
+    }
+}
+
+// The break's rules are for the rack: each game's rack, as a fresh table
+// stands, is racked; anything else is a game in progress.
+TEST(LayoutFile, OnlyTheRackIsRacked) {
+    for (const auto& rack : {TableGeometry::rack8(), TableGeometry::rack9()}) {
+        Layout l;
+        const float jitter = 0.4f * TableGeometry::rackGap;
+        for (const auto& [n, at] : rack)
+            l.balls[n] = at + glm::vec2(n % 2 ? jitter : -jitter, jitter);
+        EXPECT_TRUE(l.racked()) << rack.size() << " balls";
+        Layout moved = l;
+        moved.balls.begin()->second.x += 0.01f;
+        EXPECT_FALSE(moved.racked()) << "one ball a centimetre off its spot";
+        Layout short1 = l;
+        short1.balls.erase(std::prev(short1.balls.end()));
+        EXPECT_FALSE(short1.racked()) << "one ball missing";
+    }
+    Layout mixed;
+    for (const auto& [n, at] : TableGeometry::rack9())
+        mixed.balls[n == 9 ? 10 : n] = at;
+    EXPECT_FALSE(mixed.racked()) << "another ball on the 9's spot";
 }
 
 TEST(LayoutFile, EchoedKeysAreQuotedEscapedAndShort) {

@@ -349,6 +349,7 @@ TEST_F(PracticeTableTest, AReaderNeverSeesAHalfWrittenPosition) {
     // again while another thread reads it: every read is one whole position.
     Layout small, big = Layout::ofTable();
     small.cueBall = glm::vec2(0.0f, -0.6f);
+    small.balls[8] = glm::vec2(0.0f, 0.6f);
     std::string first;
     ASSERT_TRUE(PositionStore::save("race", small, first)) << first;
     fs::path file = dataHome / "baizen/positions/race.json";

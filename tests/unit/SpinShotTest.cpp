@@ -51,7 +51,7 @@ TEST(SpinShot, TheTipOffsetIsReadAfterASlashAndMustNotMiscue) {
 // the object ball can return from the far cushion.
 float cueBallTravelAfterContact(const std::string& dir, float tipY) {
     std::string layout = dir + "/layout.json", trace = dir + "/trace.jsonl";
-    std::ofstream(layout) << R"({"cueBall": [0, -0.6], "balls": {"1": [0, 0]}})";
+    std::ofstream(layout) << R"({"cueBall": [0, -0.6], "balls": {"1": [0, 0], "8": [0.5, -1.1]}})";
     Options o;
     o.headless = true;
     o.quiet = true;

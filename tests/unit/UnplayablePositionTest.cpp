@@ -1,0 +1,107 @@
+// Positions that cannot be played (a number no float holds, a table without
+// the ball that ends the game) are refused with one message: a headless run
+// ends with status 2, the practice table's Load leaves the table as it was.
+#include "ButtonPresses.h"
+#include "ChildProcess.h"
+#include "TestSupport.h"
+
+#include "app/LayoutFile.h"
+#include "app/PracticeTable.h"
+#include "content/Scenes.h"
+#include "referee/PoolGameScript.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Baizen;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Unplayable {
+    const char* name;
+    const char* game;
+    const char* json;
+    const char* says;
+};
+
+const Unplayable kUnplayable[] = {
+    {"huge", "8ball", R"({"cueBall": [0, -0.6], "balls": {"1": [1e309, 0], "8": [0, 0.5]}})",
+     "a number too large to read"},
+    {"noblack", "8ball", R"({"cueBall": [0, -0.6], "balls": {"1": [0.2, 0.5], "2": [-0.2, 0.5]}})",
+     "must hold ball 8"},
+    {"nonine", "9ball", R"({"cueBall": [0, -0.6], "balls": {"1": [0.2, 0.5]}})", "must hold ball 9"},
+};
+
+fs::path scratchFolder(const std::string& what) {
+    fs::path dir = fs::temp_directory_path() / ("baizen-" + what + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(UnplayablePosition, AHeadlessRunSaysWhyOnceAndExitsWithStatus2) {
+    std::string whyNot;
+    if (ChildProcess::gameBinary(&whyNot).empty()) GTEST_SKIP() << whyNot;
+    const fs::path dir = scratchFolder("unplayable");
+    for (const Unplayable& u : kUnplayable) {
+        const fs::path file = dir / (std::string(u.name) + ".json");
+        std::ofstream(file) << u.json;
+        ChildProcess game({"--headless", "--game", u.game, "--players", "ai,ai", "--layout", file.string()});
+        game.wait();
+        EXPECT_TRUE(game.exitedWith(2)) << u.name << ": " << game.describe();
+        EXPECT_EQ(std::count(game.err.begin(), game.err.end(), '\n'), 1) << game.err;
+        EXPECT_NE(game.err.find(u.says), std::string::npos) << game.err;
+        EXPECT_EQ(game.out, "") << "no match is started";
+    }
+    fs::remove_all(dir);
+}
+
+// The practice table's Load, pressed as a person presses it: the list's
+// entry of a position that cannot be played says why and changes nothing.
+class PracticeLoad : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dataHome = scratchFolder("practice-load");
+        ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        fs::create_directories(dataHome / "baizen/positions");
+        eng::Settings::setInt("nomHumans", 1);
+        eng::Settings::setInt("nomAI", 0);
+        registerContent(*engine, SceneOptions{true});
+        practice = PracticeTable::install();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dataHome);
+    }
+    fs::path dataHome;
+    PracticeTable* practice = nullptr;
+};
+
+TEST_F(PracticeLoad, AnUnplayablePositionIsNotLoadedAndTheTableStays) {
+    for (const Unplayable& u : kUnplayable) {
+        std::ofstream(dataHome / "baizen/positions" / (std::string(u.name) + ".json")) << u.json;
+        engine->loadSceneNow(std::string(u.game) == "9ball" ? SceneIndex::NineBall : SceneIndex::EightBall);
+        frames(3);
+        const PoolGameScript* referee = engine->findObjectOfType<PoolGameScript>();
+        const std::string before = Layout::ofTable().toJson();
+        ButtonPresses::tap(*engine, "SetUp");
+        ButtonPresses::tap(*engine, "LoadPosition");
+        ButtonPresses::tap(*engine, std::string("Position:") + u.name);
+        EXPECT_EQ(practice->message().rfind("Not loaded: ", 0), 0u) << u.name << ": " << practice->message();
+        EXPECT_NE(practice->message().find(u.says), std::string::npos) << practice->message();
+        frames(10);
+        EXPECT_FALSE(practice->puttingBack()) << u.name;
+        EXPECT_EQ(engine->findObjectOfType<PoolGameScript>(), referee) << u.name << ": the table was not replaced";
+        EXPECT_EQ(Layout::ofTable().toJson(), before) << u.name;
+        ButtonPresses::tap(*engine, "SetUp");
+        fs::remove(dataHome / "baizen/positions" / (std::string(u.name) + ".json"));
+    }
+}
+
+} // namespace
