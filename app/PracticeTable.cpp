@@ -306,7 +306,8 @@ bool PracticeTable::removePicked() {
         return false;
     }
     say("Ball " + std::to_string(b->ballIndex) + " removed");
-    if (PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>()) icons->enterPocket(b);
+    // Dimmed only: a ball taken off by hand deals no group, as a pocketed one would.
+    if (PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>()) icons->PoolIcons::enterPocket(b);
     eng::engine().destroy(b->gameObject());
     m_picked.reset();
     return true;
@@ -410,7 +411,7 @@ void PracticeTable::dimIconsOfMissing(const Layout& layout) {
     PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>();
     if (!icons) return;
     for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
-        if (b->ballType != PoolBall::WHITE && !layout.balls.count(b->ballIndex)) icons->enterPocket(b);
+        if (b->ballType != PoolBall::WHITE && !layout.balls.count(b->ballIndex)) icons->PoolIcons::enterPocket(b);
 }
 
 void PracticeTable::say(const std::string& text) {

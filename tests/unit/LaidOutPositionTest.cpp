@@ -1,6 +1,8 @@
-// Positions that cannot be played (a number no float holds, a table without
-// the ball that ends the game) are refused with one message: a headless run
-// ends with status 2, the practice table's Load leaves the table as it was.
+// Laid-out positions. Those that cannot be played (a number no float holds, a
+// table without the ball that ends the game) are refused with one message: a
+// headless run ends with status 2, the practice table's Load leaves the table
+// as it was. One that loads is a game in progress: groups open, and its first
+// shot judged as any later one.
 #include "ButtonPresses.h"
 #include "ChildProcess.h"
 #include "TestSupport.h"
@@ -8,6 +10,8 @@
 #include "app/LayoutFile.h"
 #include "app/PracticeTable.h"
 #include "content/Scenes.h"
+#include "engine/Input.h"
+#include "players/BasePlayer.h"
 #include "referee/PoolGameScript.h"
 
 #include <algorithm>
@@ -102,6 +106,35 @@ TEST_F(PracticeLoad, AnUnplayablePositionIsNotLoadedAndTheTableStays) {
         ButtonPresses::tap(*engine, "SetUp");
         fs::remove(dataHome / "baizen/positions" / (std::string(u.name) + ".json"));
     }
+}
+
+// A position with most balls missing, loaded through the list: the balls
+// left out deal no group, and a shot that drives the 8 to a cushion is a fair
+// shot (on a rack it would be a foul, fewer than four balls reaching one).
+TEST_F(PracticeLoad, ALoadedPositionIsAGameInProgress) {
+    std::ofstream(dataHome / "baizen/positions/drill.json")
+        << R"({"cueBall": [0, -0.6], "balls": {"8": [0, 0], "1": [0.3, 0.5]}})";
+    engine->loadSceneNow(SceneIndex::EightBall);
+    frames(3);
+    ButtonPresses::tap(*engine, "SetUp");
+    ButtonPresses::tap(*engine, "LoadPosition");
+    ButtonPresses::tap(*engine, "Position:drill");
+    ASSERT_TRUE(engine->runUntil([&] { return !practice->puttingBack(); }, 2.0f)) << practice->message();
+    ButtonPresses::tap(*engine, "SetUp");
+    ASSERT_FALSE(practice->inSetUp());
+    for (BasePlayer* p : engine->findObjectsOfType<BasePlayer>())
+        EXPECT_EQ(p->greaterThen8(), 0) << p->playerName << ": the groups are still open";
+
+    PoolGameScript* referee = engine->findObjectOfType<PoolGameScript>();
+    ASSERT_NE(referee, nullptr);
+    eng::InputFrame space;
+    space.keyDown[int(eng::Key::Space)] = space.keyHeld[int(eng::Key::Space)] = true;
+    engine->setInput(space);
+    frames(1);
+    engine->setInput({});
+    ASSERT_TRUE(engine->runUntil([&] { return referee->turnCounter() > 0; }, 30.0f)) << "the shot is judged";
+    EXPECT_FALSE(referee->foulFlag());
+    EXPECT_FALSE(referee->isGameOver());
 }
 
 } // namespace
