@@ -43,7 +43,9 @@ void MatchLog::onRaise(const char* op, const nlohmann::json& args) {
         line["t"] = eng::Time::time();
         line["event"] = op;
         line["args"] = args;
-        std::string text = line.dump() + "\n";
+        // A string that is not UTF-8 is written with replacement characters
+        // rather than ending the game by an exception.
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         if (std::fwrite(text.data(), 1, text.size(), m_events) != text.size()) {
             m_eventsError = std::strerror(errno);
             m_events = nullptr; // the rest would only add lines after a hole

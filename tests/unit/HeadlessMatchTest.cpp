@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/LayoutFile.h"
+#include "app/MatchLog.h"
+#include "core/BaseGameManager.h"
 #include "content/TableGeometry.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,25 @@ TEST_F(HeadlessMatch, OnlyARackedTableIsJudgedAsABreak) {
         EXPECT_GT(ballContacts, 0) << c.what << ": the cue ball should strike a ball";
         EXPECT_EQ(banners, c.banners) << c.what;
     }
+}
+
+// Whatever text an event carries, the log takes it: a byte that is not UTF-8
+// is written as a replacement character, never thrown out of the match.
+TEST(EventLog, TextThatIsNotUtf8IsWrittenWithoutEndingTheGame) {
+    std::FILE* events = std::tmpfile();
+    ASSERT_NE(events, nullptr);
+    {
+        MatchLog log(true, events);
+        BaseGameManager::showTitleCard("bad \xff byte");
+        BaseGameManager::showTitleCard("next");
+        EXPECT_EQ(log.eventsError(), "");
+    }
+    std::rewind(events);
+    std::vector<std::string> shown;
+    for (char buf[512]; std::fgets(buf, sizeof buf, events);)
+        shown.push_back(nlohmann::json::parse(buf)["args"][0]);
+    std::fclose(events);
+    EXPECT_EQ(shown, (std::vector<std::string>{"bad \xEF\xBF\xBD byte", "next"}));
 }
 
 // Many computer matches of both games: each ends with a result in time, and
