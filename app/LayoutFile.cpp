@@ -5,6 +5,7 @@
 #include "content/TableGeometry.h"
 #include "cue/PoolCue.h"
 #include "engine/Engine.h"
+#include "hud/PoolIcons.h"
 #include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
 
@@ -266,6 +267,7 @@ bool Layout::racked() const {
 
 void Layout::apply() const {
     const bool fromRack = racked();
+    PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>();
     auto place = [](eng::GameObject* o, glm::vec2 p) { o->setPosition({p.x, TableGeometry::ballY, p.y}); };
     for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>()) {
         if (b->ballType == PoolBall::WHITE) {
@@ -274,6 +276,8 @@ void Layout::apply() const {
         }
         auto it = balls.find(b->ballIndex);
         if (it == balls.end()) {
+            // The rack shows it dimmed, as a pocketed ball, but deals no group.
+            if (icons) icons->PoolIcons::enterPocket(b);
             // Off the table at once, not only at the end of the frame: the
             // aim worked out before then must not meet a ball being removed.
             b->gameObject()->setActive(false);
