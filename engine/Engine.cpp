@@ -312,6 +312,7 @@ void Engine::frame(float realDt) {
     // Edges and movement belong to one frame only.
     m_nextInput.mouseDown = m_nextInput.mouseUp = false;
     m_nextInput.mouseDelta = glm::vec2(0.0f);
+    m_nextInput.heldDelta.reset();
     for (bool& k : m_nextInput.keyDown)
         k = false;
     m_nextInput.touches.clear();

@@ -22,9 +22,13 @@ glm::vec2 Input::mousePosition() {
     return g_frame.mousePosition;
 }
 float Input::getAxis(const char* name) {
-    if (!std::strcmp(name, "Mouse X")) return g_frame.mouseDelta.x * 0.1f;
-    if (!std::strcmp(name, "Mouse Y")) return g_frame.mouseDelta.y * 0.1f;
+    if (!std::strcmp(name, "Mouse X")) return g_frame.mouseDelta.x * kAxisPerPixel;
+    if (!std::strcmp(name, "Mouse Y")) return g_frame.mouseDelta.y * kAxisPerPixel;
     return 0;
+}
+glm::vec2 Input::dragDelta() {
+    if (g_frame.heldDelta) return *g_frame.heldDelta;
+    return g_frame.mouseHeld || g_frame.mouseUp ? g_frame.mouseDelta : glm::vec2(0.0f);
 }
 float Input::scrollDelta() {
     return g_frame.scroll;

@@ -2,6 +2,7 @@
 // Input state for one frame. The window backend (or a test's scripted source)
 // fills it before the frame runs; the game reads it through eng::Input.
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct InputFrame {
     bool mouseUp = false;          ///< went up this frame
     glm::vec2 mousePosition{0.0f}; ///< pixels, origin bottom-left
     glm::vec2 mouseDelta{0.0f};    ///< pixels moved this frame
+    /// Pixels moved this frame with the primary button held, the part of the
+    /// frame before a press or after a release left out. A backend that
+    /// cannot tell leaves it unset (see Input::dragDelta).
+    std::optional<glm::vec2> heldDelta;
     std::vector<Touch> touches;
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool keyDown[static_cast<int>(Key::Count)] = {};
@@ -48,8 +53,14 @@ class Input {
     static bool getMouseButton(int button);
     static bool getMouseButtonUp(int button);
     static glm::vec2 mousePosition();
-    /// "Mouse X": horizontal pointer movement this frame, 0.1 per pixel.
+    /// "Mouse X": horizontal pointer movement this frame, kAxisPerPixel per pixel.
     static float getAxis(const char* name);
+    static constexpr float kAxisPerPixel = 0.1f;
+    /// Pixels the pointer moved this frame with the primary button held,
+    /// counting a frame in which it went down or up. Where the backend did
+    /// not say, the frame's whole movement counts while the button is held
+    /// or goes up.
+    static glm::vec2 dragDelta();
     /// Wheel steps this frame (positive: rolled away from the player).
     static float scrollDelta();
     /// Change in pixels of the spread between two fingers this frame

@@ -71,6 +71,10 @@ template <class T, class F> T kept(std::optional<T>& slot, F&& work) {
 float ScreenLayout::pixelsPerMm() {
     const float dpi = eng::Screen::dpi();
     if (dpi > 0) return dpi / kMmPerInch;
+    return baselinePixelsPerMm();
+}
+
+float ScreenLayout::baselinePixelsPerMm() {
     return (touchScreen() ? kPhoneDpi : kDesktopDpi) / kMmPerInch;
 }
 

@@ -39,6 +39,9 @@ class ScreenLayout {
 
     // --- the window ---
     static float pixelsPerMm();
+    /// The density this kind of screen is taken to have when the platform
+    /// cannot say (the baseline above), which sizes in pixels are tuned for.
+    static float baselinePixelsPerMm();
     /// True on the phone platforms, where a finger is the pointer.
     static bool touchScreen();
     /// Smallest text height worth drawing here.

@@ -4,12 +4,15 @@
 #include "cue/PoolCue.h"
 #include "cue/SpinControl.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Gui.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "hud/ScreenLayout.h"
+#include "hud/TouchButton2.h"
 #include "table/WhiteBall.h"
 
 #include <algorithm>
@@ -18,6 +21,14 @@ namespace Baizen {
 
 namespace {
 constexpr float kRayLength = 1000.0f;
+// The turning rate was tuned as a frame's movement turned over a steady
+// sixtieth of a second; that is now its rate per pixel, whatever the frames.
+constexpr float kReferenceFrameRate = 60.0f;
+// Fine aim: the full rate within this share of the window's shorter side of
+// the cue ball, then falling with the distance, never under kFinestRate. The
+// lever of a long cue: the farther out the hand, the finer the turn.
+constexpr float kFullRateReach = 1.0f / 3.0f;
+constexpr float kFinestRate = 0.25f;
 } // namespace
 
 void HumanPlayer::start() {
@@ -29,6 +40,8 @@ void HumanPlayer::start() {
 
 void HumanPlayer::onEnable() {
     BasePlayer::onEnable();
+    m_aimDrag = false;
+    m_aimFinger = -1;
     BaseGameManager::onButtonPress.add<&HumanPlayer::onButtonPress>(this);
     BaseGameManager::onBallStop.add<&HumanPlayer::onBallStop>(this);
 }
@@ -64,6 +77,9 @@ void HumanPlayer::onGUI() {
 void HumanPlayer::onMyTurn() {
     BasePlayer::onMyTurn();
     m_awaitingTurn = false;
+    // A press held over from the other turn is nobody's aim.
+    m_aimDrag = false;
+    m_aimFinger = -1;
     if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
 }
 
@@ -75,7 +91,7 @@ void HumanPlayer::onButtonPress(std::string buttonID) {
 
 // Keyboard players: the arrows turn the aim finely and move the power
 // slider; W/A/S/D move the tip over the cue ball's face.
-bool HumanPlayer::keyboardAim() {
+void HumanPlayer::keyboardAim() {
     using eng::Input;
     using eng::Key;
     float turn = float(Input::getKey(Key::Right)) - float(Input::getKey(Key::Left));
@@ -90,7 +106,7 @@ bool HumanPlayer::keyboardAim() {
         cue->setPowerScalar(
             std::clamp(cue->powerScalar() + power * kKeyPowerPerSecond * eng::Time::unscaledDeltaTime(),
                        cue->minPowerScalar, 1.0f));
-    if (turn == 0) return false;
+    if (turn == 0) return;
     if (WhiteBall* ball = m_ball.get()) {
         eng::GameObject* go = ball->gameObject();
         // Seen from behind the ball, +x is on the left: Right turns the aim clockwise.
@@ -98,40 +114,135 @@ bool HumanPlayer::keyboardAim() {
         go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
     }
     if (cue) cue->requestRotateRPC();
-    return true;
 }
 
 void HumanPlayer::rotateBall() {
-    if (keyboardAim()) return;
-    float x = eng::Input::getAxis("Mouse X");
-    bool pressed = pointerTurn(x);
-    float y = eng::Input::mousePosition().y;
-    if (!pressed || y <= ScreenLayout::controlStrip() || pointerBlocked()) return;
-    if (WhiteBall* ball = m_ball.get()) {
-        eng::GameObject* go = ball->gameObject();
-        float degrees = x * rotationSpeed * eng::Time::deltaTime();
-        go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    keyboardAim();
+    const DragFrame f = touchPlatform() ? touchDrag() : mouseDrag();
+    if (f.noFinger) {
+        // No finger down counts as a still press, so the aim is refreshed.
+        const glm::vec2 at = eng::Input::mousePosition();
+        if (at.y > ScreenLayout::controlStrip() && !pointerBlocked(at))
+            if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
     }
-    if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
+    if (f.begins && !m_aimDrag && mayStartAim(f.startAt)) {
+        m_aimDrag = true;
+        m_aimFinger = f.finger;
+        m_dragScale = fineAimScale(f.startAt);
+        m_dragPixels = m_dragDegrees = 0;
+    }
+    if (m_aimDrag) {
+        // The ball in the hand, or a pause: the movement is not the aim's.
+        WhiteBall* ball = m_ball.get();
+        const bool held = ball && ball->isDragging();
+        const bool paused = eng::Time::timeScale() < 0.01f;
+        if (!held && !paused) {
+            const float degrees = degreesFor(f.dx) * m_dragScale;
+            if (ball && degrees != 0) {
+                eng::GameObject* go = ball->gameObject();
+                go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+            }
+            m_dragPixels += f.dx;
+            m_dragDegrees += degrees;
+            if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
+        }
+    }
+    if (f.ends) endDrag();
 }
 
-bool HumanPlayer::pointerTurn(float& x) const {
+float HumanPlayer::degreesFor(float pixels) const {
+    if (!touchPlatform()) return pixels * eng::Input::kAxisPerPixel * rotationSpeed / kReferenceFrameRate;
+    // A finger's pixels as millimetres of this screen, then as pixels of the
+    // baseline screen the rate was tuned on.
+    const float referencePixels = pixels / ScreenLayout::pixelsPerMm() * ScreenLayout::baselinePixelsPerMm();
+    return referencePixels * rotationSpeed / kReferenceFrameRate;
+}
+
+float HumanPlayer::fineAimScale(glm::vec2 at) const {
+    eng::Camera* cam = eng::Camera::main();
+    WhiteBall* ball = m_ball.get();
+    if (!cam || !ball) return 1.0f;
+    const glm::vec3 onScreen = cam->worldToScreenPoint(ball->gameObject()->position());
+    if (onScreen.z <= 0) return 1.0f; // behind the camera: no distance to speak of
+    const float reach = kFullRateReach * float(std::min(eng::Screen::width(), eng::Screen::height()));
+    const float d = glm::distance(at, glm::vec2(onScreen));
+    return d <= reach ? 1.0f : std::max(reach / d, kFinestRate);
+}
+
+void HumanPlayer::endDrag() {
+    if (m_aimDrag && m_dragPixels != 0)
+        eng::Log::info(eng::str("AIM drag ", m_dragPixels, " px turned ", m_dragDegrees, " degrees"));
+    m_aimDrag = false;
+    m_aimFinger = -1;
+}
+
+bool HumanPlayer::touchPlatform() {
     eng::RuntimePlatform p = eng::Input::platform();
-    if (p != eng::RuntimePlatform::Android && p != eng::RuntimePlatform::IPhonePlayer)
-        return eng::Input::getMouseButton(0);
-    // No finger down counts as a still press, so the aim is refreshed.
-    x = 0;
-    if (eng::Input::touchCount() == 0) return true;
-    const eng::Touch& t = eng::Input::getTouch(0);
-    if (t.phase != eng::TouchPhase::Moved) return false;
-    x = t.deltaPosition.x;
-    return true;
+    return p == eng::RuntimePlatform::Android || p == eng::RuntimePlatform::IPhonePlayer;
 }
 
-bool HumanPlayer::pointerBlocked() const {
+HumanPlayer::DragFrame HumanPlayer::mouseDrag() const {
+    DragFrame f;
+    const glm::vec2 moved = eng::Input::dragDelta();
+    f.begins = eng::Input::getMouseButtonDown(0);
+    // The movement since the press is the drag's: the press was that far back.
+    f.startAt = eng::Input::mousePosition() - moved;
+    f.dx = moved.x;
+    f.ends = !eng::Input::getMouseButton(0);
+    return f;
+}
+
+HumanPlayer::DragFrame HumanPlayer::touchDrag() const {
+    DragFrame f;
+    if (eng::Input::touchCount() == 0) {
+        f.ends = f.noFinger = true;
+        return f;
+    }
+    if (m_aimFinger < 0) {
+        // Only the first finger to go down may aim; further fingers are ignored.
+        const eng::Touch& t = eng::Input::getTouch(0);
+        if (t.phase != eng::TouchPhase::Began) return f;
+        f.begins = true;
+        f.startAt = t.position - t.deltaPosition;
+        f.finger = t.fingerId;
+        f.dx = t.deltaPosition.x;
+        return f;
+    }
+    for (int i = 0; i < eng::Input::touchCount(); ++i) {
+        const eng::Touch& t = eng::Input::getTouch(i);
+        if (t.fingerId != m_aimFinger) continue;
+        // A lifted finger's last movement still counts; a cancelled one's does not.
+        f.dx = t.phase == eng::TouchPhase::Canceled ? 0.0f : t.deltaPosition.x;
+        f.ends = t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled;
+        return f;
+    }
+    f.ends = true; // the aiming finger is gone
+    return f;
+}
+
+bool HumanPlayer::mayStartAim(glm::vec2 at) const {
+    WhiteBall* ball = m_ball.get();
+    if (ball && ball->isDragging()) return false;
+    if (eng::Time::timeScale() < 0.01f || eng::Gui::blocked()) return false;
+    return at.y > ScreenLayout::controlStrip() && !overControl(at) && !pointerBlocked(at);
+}
+
+bool HumanPlayer::overControl(glm::vec2 at) const {
+    auto inside = [at](const LayoutRect& r) {
+        return at.x >= r.x && at.x <= r.right() && at.y >= r.y && at.y <= r.top();
+    };
+    if (inside(ScreenLayout::fireButton()) || inside(ScreenLayout::spinControl())) return true;
+    for (TouchButton2* b : eng::engine().findObjectsOfType<TouchButton2>()) {
+        const TouchButton2::Rect z = b->getTouchZone();
+        if (inside(LayoutRect{z.x, z.y, z.width, z.height})) return true;
+    }
+    return false;
+}
+
+bool HumanPlayer::pointerBlocked(glm::vec2 at) const {
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return false;
-    eng::Ray ray = cam->screenPointToRay(glm::vec3(eng::Input::mousePosition(), 0.0f));
+    eng::Ray ray = cam->screenPointToRay(glm::vec3(at, 0.0f));
     return eng::Physics::raycast(ray.origin, ray.direction, kRayLength, layermask).has_value();
 }
 

@@ -2,6 +2,16 @@
 // A person at the device: a horizontal drag turns the cue ball (and with it
 // the aim), the on-screen fire button or the Space key shoots. Power is set
 // on the cue's own slider; W/A/S/D move the tip for spin.
+//
+// A drag turns the aim by the distance dragged alone, never by how long it
+// took or how many frames it spanned. rotationSpeed keeps the meaning it had
+// when the turn was worked out per frame at a steady 60 frames a second: a
+// drag of n pixels turns the aim n * 0.1 * rotationSpeed / 60 degrees with
+// the mouse (whose axis reads 0.1 a pixel), and a finger's drag is measured
+// in millimetres of the screen, counted as the pixels of a screen of the
+// layout's baseline density, so it turns the same on a phone and a tablet.
+// Fine aim: a drag started far from the cue ball turns less (see
+// fineAimScale).
 #include "engine/Gui.h"
 #include "engine/Physics.h"
 #include "players/BasePlayer.h"
@@ -35,6 +45,14 @@ class HumanPlayer : public BasePlayer {
     // turn: a shot fired in that gap would be out of turn, and the hand-over
     // would freeze its rolling cue ball.
     bool m_awaitingTurn = false;
+    // The drag that aims. It is claimed when the press begins, on open table,
+    // and keeps turning wherever the pointer goes until it is let go; a press
+    // on a control or on the cue ball is never one, however it moves after.
+    bool m_aimDrag = false;
+    int m_aimFinger = -1;    ///< the finger that holds it on a touch screen
+    float m_dragScale = 1;   ///< the fine-aim factor, fixed at the press
+    float m_dragPixels = 0;  ///< moved so far, for the log line at the end
+    float m_dragDegrees = 0; ///< turned so far
 
   public:
     // --- engine steps ---
@@ -52,6 +70,13 @@ class HumanPlayer : public BasePlayer {
     void onBallStop() { m_awaitingTurn = true; }
 
     void rotateBall();
+    /// The share of the full turning rate a drag pressed at `at` (window
+    /// pixels) turns at: 1 within a third of the window's shorter side of
+    /// the cue ball on screen, falling with the distance beyond (half at
+    /// twice that), down to a quarter.
+    float fineAimScale(glm::vec2 at) const;
+    /// Whether an aim drag is under way.
+    bool aiming() const { return m_aimDrag; }
     /// Whether a shot may be asked for now: not while one is under way or
     /// still waiting to be judged and handed over.
     bool mayFire() const;
@@ -61,9 +86,28 @@ class HumanPlayer : public BasePlayer {
     static constexpr float kKeyPowerPerSecond = 0.5f;
     /// The tip crosses from the centre to the miscue ring in just under a second.
     static constexpr float kKeySpinPerSecond = 1.2f;
-    bool keyboardAim();
-    bool pointerTurn(float& x) const;
-    bool pointerBlocked() const;
+    /// One frame of the pointer as a drag: a press that went down in it
+    /// (where), the pixels moved along x, whether it was let go.
+    struct DragFrame {
+        bool begins = false;
+        glm::vec2 startAt{0.0f};
+        int finger = -1;
+        float dx = 0;
+        bool ends = false;
+        bool noFinger = false;
+    };
+    void keyboardAim();
+    DragFrame mouseDrag() const;
+    DragFrame touchDrag() const;
+    static bool touchPlatform();
+    /// Whether a press at `at` starts an aim drag: above the control strip,
+    /// off every control and off the masked layers, with play running.
+    bool mayStartAim(glm::vec2 at) const;
+    bool overControl(glm::vec2 at) const;
+    bool pointerBlocked(glm::vec2 at) const;
+    /// Degrees a drag of `pixels` turns at the full rate.
+    float degreesFor(float pixels) const;
+    void endDrag();
     void requestFire();
 };
 

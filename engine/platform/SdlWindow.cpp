@@ -217,6 +217,7 @@ void SdlWindow::pollEvents(InputFrame& out) {
 
 void SdlWindow::beginInputFrame(InputFrame& out) {
     out = InputFrame{};
+    out.heldDelta = glm::vec2(0.0f);
     hadInput_ = needsRedraw_ = false;
     advanceFingers();
 }
@@ -239,7 +240,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
             out.pinch += e.mgesture.dDist * std::hypot(float(drawableW_), float(drawableH_));
         break;
     case SDL_MOUSEMOTION:
-        mousePos_ = toPixels(float(e.motion.x), float(e.motion.y));
+        moveMouse(toPixels(float(e.motion.x), float(e.motion.y)), out);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -299,9 +300,16 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& w) {
     }
 }
 
+void SdlWindow::moveMouse(glm::vec2 to, InputFrame& out) {
+    // Several events can come in one frame, a press or a release among them:
+    // a drag is the movement made while the button was down, event by event.
+    if (mouseHeld_) *out.heldDelta += to - mousePos_;
+    mousePos_ = to;
+}
+
 void SdlWindow::handleMouseButton(const SDL_MouseButtonEvent& b, InputFrame& out) {
     if (b.button != SDL_BUTTON_LEFT) return;
-    mousePos_ = toPixels(float(b.x), float(b.y));
+    moveMouse(toPixels(float(b.x), float(b.y)), out);
     if (b.type == SDL_MOUSEBUTTONDOWN) {
         out.mouseDown = true;
         mouseHeld_ = true;

@@ -77,6 +77,7 @@ class SdlWindow {
     void handleEvent(const SDL_Event& e, InputFrame& out);
     void handleWindowEvent(const SDL_WindowEvent& w);
     void handleMouseButton(const SDL_MouseButtonEvent& b, InputFrame& out);
+    void moveMouse(glm::vec2 to, InputFrame& out);
     void handleKey(const SDL_KeyboardEvent& k, InputFrame& out);
     void handleFinger(const SDL_TouchFingerEvent& f, InputFrame& out);
     void advanceFingers();

@@ -269,8 +269,10 @@ TEST_F(EndToEndTest, MenuToMatchAgainstTheComputerToResultAndBack) {
     ASSERT_NE(ball, nullptr);
     ASSERT_NEAR(aimDegrees(*ball), 0.0f, 0.5f);
 
-    // Aim a quarter turn toward +x by dragging over open cloth: 0.3 degrees a pixel.
-    const glm::vec2 open{1000, 300};
+    // Aim a quarter turn toward +x by dragging over open cloth beside the cue
+    // ball, where a drag turns at its full rate: 0.3 degrees a pixel.
+    const glm::vec2 open =
+        glm::vec2(cam->worldToScreenPoint(ball->gameObject()->position())) + glm::vec2(90, -90);
     step(1, pointer(open, true, true));
     for (int i = 0; i < 30; ++i) {
         eng::InputFrame drag = pointer(open, false, true);

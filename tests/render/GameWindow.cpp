@@ -55,7 +55,7 @@ void GameWindow::stepOnce(const eng::InputFrame* given) {
     eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
     engine->setInput(in);
     gui.setInput(in);
-    engine->frame(1.0f / 60.0f);
+    engine->frame(frameSeconds);
     renderer.present(window.drawableWidth(), window.drawableHeight());
     window.swap();
 }

@@ -24,12 +24,14 @@ class GameWindow : public OffscreenGl {
     void startMatch(int width, int height);
     void TearDown() override;
     /// Runs frames as the window loop does: the window's events in, a frame
-    /// of 1/60 s, the picture presented and swapped.
+    /// of frameSeconds, the picture presented and swapped.
     void step(int frames);
     /// The same with this input in place of the window's (whose events are
     /// still drained).
     void step(int frames, const eng::InputFrame& in);
 
+    /// The length of each frame step() runs, as the loop's pacing gives it.
+    float frameSeconds = 1.0f / 60.0f;
     eng::ImGuiBackend gui;
     eng::HeadlessAudio audio;
     std::unique_ptr<eng::Engine> engine;

@@ -1,5 +1,6 @@
 // Input collected by the real window from SDL events.
 #include "engine/platform/SdlWindow.h"
+#include "tests/render/SdlEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,8 @@ class SdlWindowTest : public ::testing::Test {
         return f;
     }
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
-    static void mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        push(e);
-    }
-    static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        push(e);
-    }
+    static void mouse(Uint32 type, int x, int y) { push(mouseEvent(type, x, y)); }
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y) { push(fingerEvent(type, id, x, y)); }
     static void key(Uint32 type, SDL_Keycode k) {
         SDL_Event e{};
         e.type = type;
@@ -78,6 +60,36 @@ TEST_F(SdlWindowTest, MouseUsesBottomLeftPixelsWithEdgesAndDeltas) {
     mouse(SDL_MOUSEBUTTONUP, 30, 40);
     f = poll();
     EXPECT_TRUE(f.mouseDown && f.mouseUp && !f.mouseHeld);
+}
+
+// A drag's movement is what the pointer moved while the button was down,
+// event by event, however many of them one frame takes in.
+TEST_F(SdlWindowTest, HeldMovementLeavesOutWhatCameBeforeThePressAndAfterTheRelease) {
+    mouse(SDL_MOUSEMOTION, 20, 50);
+    eng::InputFrame f = poll();
+    EXPECT_EQ(f.heldDelta, glm::vec2(0, 0)) << "not held";
+
+    // All in one frame: 10 free, the press, 60 and 30 held, the release, 25 free.
+    mouse(SDL_MOUSEMOTION, 30, 50);
+    mouse(SDL_MOUSEBUTTONDOWN, 30, 50);
+    mouse(SDL_MOUSEMOTION, 90, 50);
+    mouse(SDL_MOUSEMOTION, 120, 40);
+    mouse(SDL_MOUSEBUTTONUP, 120, 40);
+    mouse(SDL_MOUSEMOTION, 145, 40);
+    f = poll();
+    EXPECT_TRUE(f.mouseDown && f.mouseUp && !f.mouseHeld);
+    ASSERT_TRUE(f.heldDelta.has_value());
+    EXPECT_EQ(*f.heldDelta, glm::vec2(90, 10));
+    EXPECT_EQ(f.mouseDelta, glm::vec2(125, 10));
+
+    // Held across frames: each frame's own part; a jump to the release point counts.
+    mouse(SDL_MOUSEBUTTONDOWN, 145, 40);
+    EXPECT_EQ(*poll().heldDelta, glm::vec2(0, 0));
+    mouse(SDL_MOUSEMOTION, 150, 40);
+    EXPECT_EQ(*poll().heldDelta, glm::vec2(5, 0));
+    EXPECT_EQ(*poll().heldDelta, glm::vec2(0, 0)) << "a frame without events";
+    mouse(SDL_MOUSEBUTTONUP, 160, 40);
+    EXPECT_EQ(*poll().heldDelta, glm::vec2(10, 0));
 }
 
 TEST_F(SdlWindowTest, FingersGoThroughThePhasesOfATouch) {

@@ -10,6 +10,8 @@
 #include "engine/Rigidbody.h"
 #include "table/Constraint.h"
 
+#include <optional>
+
 using namespace Baizen;
 
 namespace {
@@ -25,16 +27,22 @@ class HeldCueBallTest : public MatchFixture {
     glm::vec2 screenOf(const glm::vec3& world) const {
         return glm::vec2(eng::Camera::main()->worldToScreenPoint(world));
     }
-    void pointer(const glm::vec3& at, bool down, bool held, bool up, bool space = false) {
+    /// One frame of the mouse at `at`; it moved there from where the last
+    /// frame left it, as the window reports.
+    void pointer(const glm::vec3& at, bool down, bool held, bool up, bool space = false,
+                 float dt = 1.0f / 60.0f) {
         eng::InputFrame f;
         f.mousePosition = screenOf(at);
+        f.mouseDelta = m_lastPointer ? f.mousePosition - *m_lastPointer : glm::vec2(0.0f);
+        m_lastPointer = f.mousePosition;
         f.mouseDown = down;
         f.mouseHeld = held;
         f.mouseUp = up;
         f.keyDown[int(eng::Key::Space)] = space;
         engine->setInput(f);
-        frames(1);
+        frames(1, dt);
     }
+    std::optional<glm::vec2> m_lastPointer;
     int fires() const { return int(recorder->starting("fire").size()); }
     glm::vec3 ballAt() const { return wb->gameObject()->position(); }
     void expectWhole() {
@@ -98,6 +106,42 @@ TEST_F(HeldCueBallTest, PressingTheBallAsTheShotGoesOffLeavesItWhole) {
     ASSERT_TRUE(awaitJudgement());
     ASSERT_TRUE(awaitTurn(5.0f));
     expectPlayableAfterwards();
+}
+
+// Putting the ball down by hand never turns the aim: not while the ball
+// follows the pointer (its collider is off then, so the pointer is over
+// nothing that blocks aiming), not where the rail's clamp holds it back and
+// the pointer runs on past it, not at the press nor at the release.
+TEST_F(HeldCueBallTest, PlacingTheBallAfterAFoulLeavesTheAimAlone) {
+    // A real foul first: the shot on the empty table strikes nothing.
+    pressSpace();
+    frames(2);
+    ASSERT_EQ(fires(), 1);
+    ASSERT_TRUE(awaitJudgement());
+    ASSERT_TRUE(awaitTurn(5.0f));
+    ASSERT_TRUE(wb->foul);
+    frames(1);
+    const glm::vec3 forward = wb->gameObject()->forward();
+    struct Placement {
+        glm::vec3 step; ///< each frame's move of the pointer
+        float dt;
+    };
+    for (Placement p :
+         {Placement{{0.02f, 0, 0.004f}, 1.0f / 60.0f}, Placement{{-0.05f, 0, -0.01f}, 0.007f}}) {
+        const glm::vec3 start = ballAt();
+        glm::vec3 at = start;
+        pointer(at, true, true, false, false, p.dt);
+        ASSERT_TRUE(wb->isDragging());
+        for (int i = 0; i < 40; ++i) { // on past the rail
+            at += p.step;
+            pointer(at, false, true, false, false, p.dt);
+        }
+        pointer(at, false, false, true, false, p.dt);
+        frames(2);
+        EXPECT_GT(glm::distance(ballAt(), start), 0.3f) << "the ball was moved";
+        EXPECT_NEAR(glm::dot(wb->gameObject()->forward(), forward), 1.0f, 1e-6f) << "the aim did not turn";
+    }
+    expectWhole();
 }
 
 // The scripted placement goes through the same check as the drag: two

@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "hud/ScreenLayout.h"
 #include "players/HumanPlayer.h"
 #include "players/PlayerSpawner.h"
 
@@ -163,7 +164,7 @@ class HumanTest : public MatchFixture {
         eng::Input::setPlatform(eng::RuntimePlatform::Desktop);
         MatchFixture::TearDown();
     }
-    HumanPlayer* human(int index) { return dynamic_cast<HumanPlayer*>(player(index)); }
+    HumanPlayer* human(int index) const { return dynamic_cast<HumanPlayer*>(player(index)); }
     float yaw() const {
         glm::vec3 f = wb->gameObject()->forward();
         return glm::degrees(std::atan2(f.x, f.z));
@@ -174,65 +175,239 @@ class HumanTest : public MatchFixture {
     int fires() const { return int(recorder->starting("fire").size()); }
 };
 
-struct DragCase {
-    const char* name;
-    eng::RuntimePlatform platform;
-    bool held;
-    float mouseDx;
-    float pointerY; ///< < 0: over the cue ball
-    std::vector<eng::Touch> touches;
-    float turnPixels; ///< the movement that turns the ball, in axis units
-    bool reaims;
+// One drag through the engine's input feed: a press, moves, a release.
+struct Drag {
+    glm::vec2 from;               ///< where the press goes down
+    std::vector<glm::vec2> moves; ///< one frame each
+    bool touch = false;           ///< the first finger, not the mouse
 };
 
-TEST_F(HumanTest, DraggingTurnsTheCueBallByPlatformOutsideTheSliderAndOffTheMaskedLayers) {
-    const auto Android = eng::RuntimePlatform::Android, Desktop = eng::RuntimePlatform::Desktop;
-    auto touch = [](eng::TouchPhase ph, float dx) {
-        eng::Touch t;
-        t.phase = ph;
-        t.deltaPosition = {dx, 0};
-        return t;
-    };
-    const DragCase cases[] = {
-        {"mouse held", Desktop, true, 30, 300, {}, 3.0f, true},
-        {"mouse not held", Desktop, false, 30, 300, {}, 0, false},
-        {"mouse on the slider strip", Desktop, true, 30, 60, {}, 0, false},
-        {"mouse just above it", Desktop, true, 30, 61, {}, 3.0f, true},
-        {"mouse over the cue ball", Desktop, true, 30, -1, {}, 0, false},
-        {"no finger", Android, false, 0, 300, {}, 0, true},
-        {"finger began", Android, false, 0, 300, {touch(eng::TouchPhase::Began, 20)}, 0, false},
-        {"finger still", Android, false, 0, 300, {touch(eng::TouchPhase::Stationary, 20)}, 0, false},
-        {"finger lifted", Android, false, 0, 300, {touch(eng::TouchPhase::Ended, 20)}, 0, false},
-        {"finger moved",
-         Android,
+// Frame lengths a drag's frames cycle through.
+using Pacing = std::vector<float>;
+
+class AimTest : public HumanTest {
+  public: // the press cases below reach the places through these
+    /// The press frame, a frame per move, the release frame; frame i lasts
+    /// pacing[i % size]. Returns the degrees the aim turned.
+    float play(const Drag& d, const Pacing& pacing = {1.0f / 60.0f}) {
+        const float before = yaw();
+        size_t n = 0;
+        auto frame = [&](const eng::InputFrame& in) {
+            engine->setInput(in);
+            frames(1, pacing[n++ % pacing.size()]);
+        };
+        glm::vec2 at = d.from;
+        frame(pointerAt(d, at, eng::TouchPhase::Began, {0, 0}));
+        for (glm::vec2 m : d.moves) {
+            at += m;
+            frame(pointerAt(d, at, eng::TouchPhase::Moved, m));
+        }
+        frame(pointerAt(d, at, eng::TouchPhase::Ended, {0, 0}));
+        engine->setInput({});
+        frames(1);
+        return wrapped(yaw() - before);
+    }
+    static eng::InputFrame pointerAt(const Drag& d, glm::vec2 at, eng::TouchPhase phase, glm::vec2 moved) {
+        eng::InputFrame in;
+        in.mousePosition = at;
+        if (d.touch) {
+            eng::Touch t;
+            t.phase = phase;
+            t.position = at;
+            t.deltaPosition = moved;
+            in.touches.push_back(t);
+            return in;
+        }
+        in.mouseDown = phase == eng::TouchPhase::Began;
+        in.mouseUp = phase == eng::TouchPhase::Ended;
+        in.mouseHeld = !in.mouseUp;
+        in.mouseDelta = moved;
+        return in;
+    }
+    static float wrapped(float degrees) { return std::remainder(degrees, 360.0f); }
+    static std::vector<glm::vec2> steps(int n, float total) {
+        return std::vector<glm::vec2>(size_t(n), glm::vec2(total / float(n), 0));
+    }
+    glm::vec2 ballOnScreen() const { return screenOf(wb->gameObject()->position()); }
+    /// Open cloth beside the cue ball, where a drag turns at the full rate.
+    glm::vec2 besideBall() const { return ballOnScreen() + glm::vec2(60, 40); }
+    /// The full-rate turn of a mouse drag: a tenth of the pixels times
+    /// rotationSpeed over a sixtieth of a second, as at a steady 60 frames.
+    float mouseDegrees(float pixels) const { return pixels * 0.1f * human(0)->rotationSpeed / 60.0f; }
+};
+
+struct PressCase {
+    const char* name;
+    bool touch;
+    glm::vec2 (*from)(AimTest&); ///< where the press goes down
+    glm::vec2 move;              ///< each of 10 frames
+    bool turns;
+};
+
+// Which presses aim: one that begins on open table turns the aim for the
+// whole drag, wherever it goes; one that begins on the power strip, the fire
+// button or the cue ball never does, wherever it goes after.
+TEST_F(AimTest, OnlyAPressThatBeginsOnOpenTableAims) {
+    const PressCase cases[] = {
+        {"open cloth", false, [](AimTest& t) { return t.besideBall(); }, {3, 0}, true},
+        {"on the strip, then up the table",
          false,
-         0,
-         300,
-         {touch(eng::TouchPhase::Moved, 20), touch(eng::TouchPhase::Moved, 90)},
-         20.0f,
+         [](AimTest&) { return glm::vec2(640, 60); },
+         {3, 10},
+         false},
+        {"just above the strip", false, [](AimTest&) { return glm::vec2(640, 61); }, {3, 0}, true},
+        {"open cloth, then down into the strip",
+         false,
+         [](AimTest& t) { return glm::vec2(t.besideBall().x, 100); },
+         {3, -8},
          true},
+        {"on the cue ball", false, [](AimTest& t) { return t.ballOnScreen(); }, {3, 0}, false},
+        {"on the fire button",
+         false,
+         [](AimTest&) {
+             const LayoutRect r = ScreenLayout::fireButton();
+             return glm::vec2(r.x + r.w / 2, r.top() - 2);
+         },
+         {-3, 5},
+         false},
+        {"a finger on open cloth", true, [](AimTest& t) { return t.besideBall(); }, {3, 0}, true},
+        {"a finger on the strip", true, [](AimTest&) { return glm::vec2(640, 30); }, {3, 10}, false},
     };
     startMatch(false, 1, 0);
     keepOnly({});
-    HumanPlayer* h = human(0);
-    ASSERT_NE(h, nullptr);
-    float x = screenOf(glm::vec3(0.3f, 0, 0.3f)).x;
-    for (const DragCase& c : cases) {
-        eng::Input::setPlatform(c.platform);
+    for (const PressCase& c : cases) {
         wb->gameObject()->setRotation(glm::quat(1, 0, 0, 0));
-        frames(1); // the cue carries out what was pending
-        eng::InputFrame in;
-        in.mouseHeld = c.held;
-        in.mouseDelta = {c.mouseDx, 0};
-        in.mousePosition = c.pointerY < 0 ? screenOf(wb->gameObject()->position()) : glm::vec2(x, c.pointerY);
-        in.touches = c.touches;
-        engine->setInput(in);
         frames(1);
-        float want = c.turnPixels * h->rotationSpeed * (1.0f / 60.0f);
-        EXPECT_NEAR(yaw(), want, 1e-3f) << c.name;
-        EXPECT_EQ(cue->rotatePending(), c.reaims) << c.name;
-        engine->setInput({});
+        Drag d{c.from(*this), std::vector<glm::vec2>(10, c.move), c.touch};
+        // The touch template turns whole pixels, the mouse's tenths.
+        const float full =
+            c.touch ? c.move.x * 10 * human(0)->rotationSpeed / 60.0f : mouseDegrees(c.move.x * 10);
+        if (c.touch) eng::Input::setPlatform(eng::RuntimePlatform::Android);
+        const float want = c.turns ? full * human(0)->fineAimScale(d.from) : 0.0f;
+        EXPECT_NEAR(play(d), want, 1e-3f) << c.name;
+        eng::Input::setPlatform(eng::RuntimePlatform::Desktop);
     }
+
+    // Moving without the button, or a finger after the first, turns nothing;
+    // no finger at all is a still press that refreshes the aim.
+    eng::InputFrame hover;
+    hover.mousePosition = besideBall();
+    hover.mouseDelta = {30, 0};
+    engine->setInput(hover);
+    frames(1);
+    EXPECT_NEAR(yaw(), 0.0f, 1e-4f);
+    EXPECT_FALSE(cue->rotatePending());
+    eng::Input::setPlatform(eng::RuntimePlatform::Android);
+    eng::InputFrame none;
+    none.mousePosition = besideBall();
+    engine->setInput(none);
+    frames(1);
+    EXPECT_TRUE(cue->rotatePending()) << "no finger: the aim is refreshed";
+    eng::InputFrame two;
+    eng::Touch first, second;
+    first.phase = eng::TouchPhase::Stationary;
+    second.fingerId = 1;
+    second.phase = eng::TouchPhase::Began;
+    second.position = besideBall();
+    two.touches = {first, second};
+    engine->setInput(two);
+    frames(1);
+    two.touches[1].phase = eng::TouchPhase::Moved;
+    two.touches[1].deltaPosition = {40, 0};
+    engine->setInput(two);
+    frames(1);
+    EXPECT_NEAR(yaw(), 0.0f, 1e-4f) << "a second finger does not aim";
+}
+
+// The same 300 px drag turns the aim by the same angle however its frames
+// come: few or many, long or short, even or uneven, with or without a physics
+// step in them, several moves and the press and release in one frame.
+TEST_F(AimTest, ADragTurnsByItsLengthWhateverTheFramesTake) {
+    struct Case {
+        const char* name;
+        int moves;
+        Pacing pacing;
+    };
+    const Case cases[] = {
+        {"40 frames at 60 a second", 40, {1.0f / 60.0f}},
+        {"40 frames at 30 a second", 40, {1.0f / 30.0f}},
+        {"40 frames at 120 a second", 40, {1.0f / 120.0f}},
+        {"2 frames at 60 a second", 2, {1.0f / 60.0f}},
+        {"uneven frames", 13, {0.004f, 0.05f, 0.011f, 0.09f, 0.0167f}},
+        {"frames too short for a physics step", 40, {0.001f}},
+    };
+    startMatch(false, 1, 0);
+    keepOnly({});
+    const float want = mouseDegrees(300);
+    ASSERT_NEAR(want, 90.0f, 1e-3f) << "the template's feel: 0.3 degrees a pixel";
+    for (const Case& c : cases) {
+        std::vector<glm::vec2> moves = steps(c.moves, 300);
+        if (c.moves == 13) // uneven moves too
+            for (size_t i = 0; i < moves.size(); ++i)
+                moves[i].x *= (i % 2 ? 1.5f : 0.5f) + (i == 12 ? 0.5f : 0.0f);
+        EXPECT_NEAR(play({besideBall(), moves}, c.pacing), want, want * 0.001f) << c.name;
+        EXPECT_NEAR(play({besideBall(), steps(c.moves, -300)}, c.pacing), -want, want * 0.001f) << c.name;
+    }
+
+    // The press, three moves and the release within one frame, as a fast
+    // flick arrives from the window: only the movement while held counts.
+    eng::InputFrame flick;
+    flick.mouseDown = flick.mouseUp = true;
+    flick.mousePosition = besideBall() + glm::vec2(320, 0);
+    flick.mouseDelta = {320, 0};
+    flick.heldDelta = glm::vec2(300, 0);
+    const float before = yaw();
+    engine->setInput(flick);
+    frames(1);
+    EXPECT_NEAR(wrapped(yaw() - before), want, want * 0.001f) << "a flick within one frame";
+    // A frame run again without fresh input does not count it twice.
+    frames(3);
+    EXPECT_NEAR(wrapped(yaw() - before), want, want * 0.001f) << "counted once";
+}
+
+// On a touch screen a drag is measured in millimetres: the same finger
+// movement turns the same angle at any density, and on the baseline screen
+// a pixel turns as the mouse's pixel does.
+TEST_F(AimTest, AFingerTurnsByMillimetresAtAnyDensity) {
+    eng::Input::setPlatform(eng::RuntimePlatform::Android);
+    startMatch(false, 1, 0);
+    keepOnly({});
+    const float mm = 40.0f;
+    std::vector<float> turns;
+    for (float dpi : {0.0f, 160.0f, 320.0f, 480.0f}) {
+        eng::Screen::setDpi(dpi);
+        const float pixels = mm * ScreenLayout::pixelsPerMm();
+        turns.push_back(play({besideBall(), steps(20, pixels), true}, {1.0f / 60.0f, 1.0f / 90.0f}));
+    }
+    const float baselinePixels = mm * 160.0f / 25.4f;
+    // The touch template turns whole pixels where the mouse turns tenths.
+    EXPECT_NEAR(turns[0], baselinePixels * 0.3f, 0.01f) << "0.3 degrees a pixel on the baseline phone";
+    for (float t : turns)
+        EXPECT_NEAR(t, turns[0], 0.01f);
+}
+
+// Fine aim: a drag begun far from the cue ball turns less for the same
+// movement, the rate fixed where the press went down.
+TEST_F(AimTest, ADragBegunFarFromTheCueBallTurnsFiner) {
+    startMatch(false, 1, 0);
+    keepOnly({});
+    const glm::vec2 ball = ballOnScreen();
+    const float reach = 720.0f / 3.0f;
+    struct Case {
+        float distance, share;
+    };
+    for (Case c : {Case{reach * 0.5f, 1.0f}, Case{reach, 1.0f}, Case{reach * 2.0f, 0.5f}}) {
+        // Straight out from the ball, whichever way stays on open table.
+        glm::vec2 from = ball;
+        for (glm::vec2 way : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+            from = ball + way * c.distance;
+            if (from.x > 0 && from.x < 1180 && from.y > 150 && from.y < 620) break;
+        }
+        ASSERT_NE(from, ball);
+        EXPECT_NEAR(play({from, steps(10, 100)}), mouseDegrees(100) * c.share, 1e-3f) << c.distance;
+    }
+    EXPECT_NEAR(human(0)->fineAimScale(ball + glm::vec2(reach * 8, 0)), 0.25f, 1e-6f)
+        << "never under a quarter";
 }
 
 TEST_F(HumanTest, TheFireButtonIsDrawnOnlyInTurnWithoutAPictureAndSpaceFiresWithALogLine) {

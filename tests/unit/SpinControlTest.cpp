@@ -120,13 +120,13 @@ TEST_F(SpinControlTest, KeysAndPointerMoveTheDotWithinTheRingWithoutTurningTheAi
     EXPECT_NEAR(cue->tipOffset().x, 1.0f, 1e-4f);
     EXPECT_NEAR(cue->tipOffset().y, 0.0f, 1e-4f);
     release();
-    // A press that begins off the control leaves the dot alone.
+    EXPECT_EQ(wb->gameObject()->rotation(), aim)
+        << "keys W/A/S/D and presses on the control never turn the aim";
+    // A press that begins off the control leaves the dot alone (it aims).
     press(c + glm::vec2(0.0f, 400.0f), true);
     press(c, false, {-40, 0});
     release();
     EXPECT_NEAR(cue->tipOffset().x, 1.0f, 1e-4f);
-    EXPECT_EQ(wb->gameObject()->rotation(), aim)
-        << "keys W/A/S/D and presses on the control never turn the aim";
 
     // The shot takes the side and brings the dot home; no control while the balls roll.
     pressSpace();
