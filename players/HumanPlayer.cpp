@@ -131,23 +131,22 @@ void HumanPlayer::rotateBall() {
         m_dragScale = fineAimScale(f.startAt);
         m_dragPixels = m_dragDegrees = 0;
     }
-    if (m_aimDrag) {
-        // The ball in the hand, or a pause: the movement is not the aim's.
-        WhiteBall* ball = m_ball.get();
-        const bool held = ball && ball->isDragging();
-        const bool paused = eng::Time::timeScale() < 0.01f;
-        if (!held && !paused) {
-            const float degrees = degreesFor(f.dx) * m_dragScale;
-            if (ball && degrees != 0) {
-                eng::GameObject* go = ball->gameObject();
-                go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
-            }
-            m_dragPixels += f.dx;
-            m_dragDegrees += degrees;
-            if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
-        }
-    }
+    if (m_aimDrag) dragAim(f.dx);
     if (f.ends) endDrag();
+}
+
+void HumanPlayer::dragAim(float dx) {
+    // The ball in the hand, or a pause: the movement is not the aim's.
+    WhiteBall* ball = m_ball.get();
+    if ((ball && ball->isDragging()) || eng::Time::timeScale() < 0.01f) return;
+    const float degrees = degreesFor(dx) * m_dragScale;
+    if (ball && degrees != 0) {
+        eng::GameObject* go = ball->gameObject();
+        go->setRotation(go->rotation() * glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    }
+    m_dragPixels += dx;
+    m_dragDegrees += degrees;
+    if (PoolCue* cue = m_cue.get()) cue->requestRotateRPC();
 }
 
 float HumanPlayer::degreesFor(float pixels) const {

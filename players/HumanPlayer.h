@@ -11,7 +11,9 @@
 // in millimetres of the screen, counted as the pixels of a screen of the
 // layout's baseline density, so it turns the same on a phone and a tablet.
 // Fine aim: a drag started far from the cue ball turns less (see
-// fineAimScale).
+// fineAimScale). It works alike for a mouse and a finger, and it keeps a
+// drag's turn a matter of where and how far, not how fast: a rate that fell
+// for slow drags would turn the same drag differently by its pace.
 #include "engine/Gui.h"
 #include "engine/Physics.h"
 #include "players/BasePlayer.h"
@@ -105,6 +107,8 @@ class HumanPlayer : public BasePlayer {
     bool mayStartAim(glm::vec2 at) const;
     bool overControl(glm::vec2 at) const;
     bool pointerBlocked(glm::vec2 at) const;
+    /// Turns the aim by one frame's movement of the aim drag.
+    void dragAim(float dx);
     /// Degrees a drag of `pixels` turns at the full rate.
     float degreesFor(float pixels) const;
     void endDrag();
