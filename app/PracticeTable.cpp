@@ -1,6 +1,8 @@
 #include "app/PracticeTable.h"
 
+#include "app/PositionListView.h"
 #include "app/PositionStore.h"
+#include "app/Utf8Text.h"
 #include "content/MatchPanels.h"
 #include "content/Scenes.h"
 #include "content/TableGeometry.h"
@@ -24,40 +26,16 @@
 #include "referee/PoolGameScript.h"
 #include "table/PoolBall.h"
 #include "table/WhiteBall.h"
-#include <cctype>
-
 #include <cmath>
+#include <cstdio>
 
 namespace Baizen {
 namespace {
-// The controls stand in a column at the right edge of the screen, clear of
-// the table's middle where the balls are dragged.
-constexpr glm::vec2 kRightMiddle{1.0f, 0.5f};
-constexpr float kButtonW = 150, kButtonH = 50, kStep = 58;
-constexpr int kMostListed = ScreenLayout::kPracticeRows;
-const char kListPrefix[] = "Position:";
-
-// A button of the column (0 at the right edge, 1 the saved positions' list
-// left of it), placed by the shared layout at every window size.
-TouchButton2* columnButton(eng::GameObject* parent, const std::string& id, const std::string& caption,
-                           int row, int column = 0) {
-    TouchButton2* b = MatchPanels::touchButton(parent, id, caption, kRightMiddle,
-                                               {-kButtonW - 10, 120 - row * kStep, kButtonW, kButtonH}, 22);
-    eng::GameObject* go = b->gameObject();
-    for (eng::GameObject* o : {go, go->findChild("Caption")})
-        if (ScreenFit* fit = o ? o->getComponent<ScreenFit>() : nullptr) {
-            fit->slot = ScreenFit::Slot::PracticeControl;
-            fit->index = row + 100 * column;
-            fit->apply();
-        }
-    b->resize();
-    return b;
-}
-
-eng::TextLabel* captionOf(TouchButton2* b) {
-    eng::GameObject* c = b ? b->gameObject()->findChild("Caption") : nullptr;
-    return c ? c->getComponent<eng::TextLabel>() : nullptr;
-}
+// The column's buttons, from its top row down.
+const char* const kColumn[][2] = {{"TryAgain", "Try again"}, {"SetUp", "Set up"},
+                                  {"RemoveBall", "Remove"},  {"RestoreBalls", "Restore"},
+                                  {"SavePosition", "Save"},  {"LoadPosition", "Load"}};
+constexpr int kFirstSetUpRow = 2;
 
 // Where the pointer's ray meets the plane of the balls' centres.
 std::optional<glm::vec2> pointerOnTable(glm::vec2 screen) {
@@ -91,13 +69,16 @@ PracticeTable* PracticeTable::install() {
 
 void PracticeTable::buildControls() {
     m_controls = eng::engine().createObject("PracticeControls", gameObject());
-    columnButton(m_controls, "TryAgain", "Try again", 0);
-    m_setUpCaption = captionOf(columnButton(m_controls, "SetUp", "Set up", 1));
     m_setUpControls = eng::engine().createObject("SetUpControls", m_controls);
-    columnButton(m_setUpControls, "RemoveBall", "Remove", 2);
-    columnButton(m_setUpControls, "RestoreBalls", "Restore", 3);
-    columnButton(m_setUpControls, "SavePosition", "Save", 4);
-    columnButton(m_setUpControls, "LoadPosition", "Load", 5);
+    // Each button asks the layout for its place every frame: it moves clear
+    // of the pockets as the window changes.
+    for (int row = 0; row < PracticeLayout::kColumnRows; ++row) {
+        TouchButton2* b =
+            PracticeLayout::button(row < kFirstSetUpRow ? m_controls : m_setUpControls, kColumn[row][0],
+                                   kColumn[row][1], [this, row] { return m_layout.control(row); });
+        if (row == 1) m_setUpCaption = PracticeLayout::captionOf(b);
+        if (row == 4) m_saveCaption = PracticeLayout::captionOf(b);
+    }
     m_setUpControls->setActive(false);
     eng::GameObject* msg = eng::engine().createObject("PracticeMessage", m_controls);
     msg->setPosition({0.5f, 0.12f, 0});
@@ -105,8 +86,8 @@ void PracticeTable::buildControls() {
     m_messageLabel->fontSize = 24;
     m_messageLabel->depth = 40;
     auto* fit = msg->addComponent<ScreenFit>();
-    fit->ref = {-500, -20, 1000, 40};
-    fit->refFont = 24;
+    fit->slot = ScreenFit::Slot::PracticeControl;
+    fit->place = [this] { return m_layout.messageLine(m_message); };
 }
 
 // --- engine steps ---
@@ -128,6 +109,13 @@ void PracticeTable::update() {
     bool practice = inPractice() && eng::Time::timeScale() >= 0.01f;
     showControls(practice);
     if (!practice) return;
+    m_layout.refresh();
+    if (PositionListView* list = loadList()) {
+        // Before the ball drag and the camera: a press or a wheel step on
+        // the list belongs to it.
+        list->steer();
+        if (loadList()) say(list->list().summary());
+    }
     if (m_setUp) dragWithPointer();
     if (m_naming) takeTypedName();
     if (m_messageLabel) m_messageLabel->text = m_message;
@@ -156,6 +144,7 @@ void PracticeTable::watchForNewTable() {
     m_dragging = false;
     if (!m_pending) {
         m_beforeShot.reset();
+        m_removedAt.clear();
         m_setUp = false;
     }
 }
@@ -173,19 +162,22 @@ void PracticeTable::onButtonClickCBF(std::string id) {
     if (id == "SetUp") setSetUp(!m_setUp);
     if (id == "RemoveBall") removePicked();
     if (id == "RestoreBalls") restoreBalls();
-    if (id == "SavePosition") {
+    if (id == "SavePosition" && m_setUp) {
         if (!m_naming) {
+            showLoadList(false);
             startNaming();
         } else {
-            m_naming = false;
-            eng::Input::setTextEntry(false);
-            savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
+            commitName();
         }
     }
-    if (id == "LoadPosition") showLoadList(!(m_loadList && m_loadList->activeSelf()));
-    if (id.rfind(kListPrefix, 0) == 0) {
+    if (id == "LoadPosition" && m_setUp) {
+        stopNaming();
+        showLoadList(!loadList());
+    }
+    const std::string prefix = PositionListView::kPrefix;
+    if (id.rfind(prefix, 0) == 0) {
         showLoadList(false);
-        loadPosition(id.substr(sizeof kListPrefix - 1));
+        loadPosition(id.substr(prefix.size()));
     }
 }
 
@@ -210,6 +202,7 @@ bool PracticeTable::tryAgain() {
 void PracticeTable::putBack(const Layout& layout) {
     // Kept for the new table, which may be put back again after its own shot.
     std::optional<Layout> before = m_beforeShot;
+    m_removedAt.clear(); // a restore puts them all back; any other put-back is another table
     m_pending = layout;
     m_pendingWait = 0;
     eng::Time::setTimeScale(1.0f);
@@ -233,8 +226,7 @@ bool PracticeTable::setSetUp(bool on) {
     m_setUp = on;
     m_picked.reset();
     m_dragging = false;
-    m_naming = false;
-    eng::Input::setTextEntry(false);
+    stopNaming();
     blockShooting(on);
     if (!on) showLoadList(false);
     say(on ? "Set up: drag a ball; Remove takes the picked one off" : "");
@@ -277,8 +269,7 @@ void PracticeTable::dragWithPointer() {
         screen = t.position;
     }
     std::optional<glm::vec2> at = pointerOnTable(screen);
-    const float columnLeft = ScreenLayout::practiceControl(0, m_loadList ? 1 : 0).x;
-    if (down && at && screen.x < columnLeft) {
+    if (down && at && !m_layout.covers(screen, loadList() != nullptr)) {
         // The nearest ball within a finger's width of the pointer.
         PoolBall* best = nullptr;
         float bestD = 2.0f * TableGeometry::ballRadius;
@@ -306,6 +297,7 @@ bool PracticeTable::removePicked() {
         return false;
     }
     say("Ball " + std::to_string(b->ballIndex) + " removed");
+    m_removedAt[b->ballIndex] = flat(b);
     // Dimmed only: a ball taken off by hand deals no group, as a pocketed one would.
     if (PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>()) icons->PoolIcons::enterPocket(b);
     eng::engine().destroy(b->gameObject());
@@ -313,28 +305,43 @@ bool PracticeTable::removePicked() {
     return true;
 }
 
+namespace {
+// The free place nearest `want` (itself when free), rings outward a
+// quarter radius apart; nothing when the table has no room near it.
+std::optional<glm::vec2> nearestFree(glm::vec2 want, const std::vector<glm::vec2>& taken) {
+    if (Layout::mayStand(want, taken)) return want;
+    constexpr int kRings = 200, kAround = 32;
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float r = 0.25f * TableGeometry::ballRadius * float(ring);
+        for (int k = 0; k < kAround; ++k) {
+            const float a = 6.2831853f * float(k) / float(kAround);
+            const glm::vec2 p = want + r * glm::vec2(std::cos(a), std::sin(a));
+            if (Layout::mayStand(p, taken)) return p;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
 bool PracticeTable::restoreBalls() {
     if (!m_setUp) return false;
     Layout l = Layout::ofTable();
-    int top = eng::engine().sceneIndex() == SceneIndex::NineBall ? 9 : 15;
+    const bool nine = eng::engine().sceneIndex() == SceneIndex::NineBall;
     std::vector<glm::vec2> taken;
     if (l.cueBall) taken.push_back(*l.cueBall);
     for (auto& [n, p] : l.balls)
         taken.push_back(p);
     bool any = false;
-    for (int n = 1; n <= top; ++n) {
+    for (auto& [n, spot] : nine ? TableGeometry::rack9() : TableGeometry::rack8()) {
         if (l.balls.count(n)) continue;
-        // Rows of spots down the foot half of the table, the first free one taken.
-        for (int k = 0; k < 400; ++k) {
-            glm::vec2 spot{(k % 20 - 9.5f) * 2.2f * TableGeometry::ballRadius,
-                           TableGeometry::footSpotZ + (k / 20 - 4) * 2.2f * TableGeometry::ballRadius};
-            if (Layout::mayStand(spot, taken)) {
-                l.balls[n] = spot;
-                taken.push_back(spot);
-                any = true;
-                break;
-            }
-        }
+        // Where the player took it from, else where the rack puts it.
+        auto removed = m_removedAt.find(n);
+        std::optional<glm::vec2> at =
+            nearestFree(removed != m_removedAt.end() ? removed->second : spot, taken);
+        if (!at) continue;
+        l.balls[n] = *at;
+        taken.push_back(*at);
+        any = true;
     }
     if (!any) {
         say("Every ball is on the table");
@@ -349,46 +356,105 @@ void PracticeTable::startNaming() {
     m_naming = true;
     eng::Input::setTextEntry(true);
     m_typedName.clear();
+    // Found once: the folder may hold thousands of positions.
+    m_offeredName = PositionStore::nextFreeName();
+    askReplace(false);
     showNamePrompt();
 }
 
-void PracticeTable::showNamePrompt() {
-    say("Name: " + m_typedName + "_   (type a name, then Enter or Save; none saves as " +
-        PositionStore::nextFreeName() + ")");
+void PracticeTable::stopNaming() {
+    m_naming = false;
+    eng::Input::setTextEntry(false);
+    askReplace(false);
 }
 
+void PracticeTable::showNamePrompt(const std::string& refused) {
+    if (!refused.empty()) {
+        say("Name: " + m_typedName + "_   (" + refused + " is not taken: " + PositionStore::kAllowed + ")");
+        return;
+    }
+    say("Name: " + m_typedName + "_   (type a name, then Enter or Save; none saves as " + m_offeredName +
+        ")");
+}
+
+void PracticeTable::askReplace(bool asking) {
+    if (!asking) m_replaceAsked.clear();
+    if (m_saveCaption) m_saveCaption->text = asking ? "Replace" : "Save";
+}
+
+namespace {
+// A refused character as the player can read it: itself when it is
+// printable ASCII, else its code.
+std::string describe(char32_t c) {
+    if (c > 0x20 && c < 0x7F) return "\"" + std::string(1, char(c)) + "\"";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+    return code;
+}
+} // namespace
+
 void PracticeTable::takeTypedName() {
-    // Only what a file name of the positions' folder may hold is taken, so a
-    // typed name can never reach outside it.
-    constexpr std::size_t kLongest = 40;
+    // Only what a name may hold is taken; the store writes it into a file
+    // name that can never reach outside the positions' folder.
     bool changed = false;
-    for (char c : eng::Input::typedText()) {
-        const bool allowed = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-        if (allowed && m_typedName.size() < kLongest) {
-            m_typedName += c;
-            changed = true;
+    std::string refused;
+    const std::optional<std::u32string> typed = Utf8Text::decode(eng::Input::typedText());
+    if (!typed && !eng::Input::typedText().empty()) refused = "text that is not UTF-8";
+    std::size_t length = Utf8Text::decode(m_typedName).value_or(std::u32string()).size();
+    for (char32_t c : typed.value_or(std::u32string())) {
+        // Spaces: none in front, one between words.
+        if (c == ' ' && (m_typedName.empty() || m_typedName.back() == ' ')) continue;
+        if (!PositionStore::allowedCharacter(c)) {
+            refused = describe(c);
+            continue;
         }
+        if (length == PositionStore::kMaxNameLength) {
+            refused = "a character past " + std::to_string(PositionStore::kMaxNameLength);
+            continue;
+        }
+        Utf8Text::append(m_typedName, c);
+        ++length;
+        changed = true;
     }
     if (eng::Input::getKeyDown(eng::Key::Backspace) && !m_typedName.empty()) {
-        m_typedName.pop_back();
+        Utf8Text::popBack(m_typedName);
         changed = true;
     }
     if (eng::Input::getKeyDown(eng::Key::Enter)) {
-        m_naming = false;
-        eng::Input::setTextEntry(false);
-        savePosition(m_typedName.empty() ? PositionStore::nextFreeName() : m_typedName);
+        commitName();
         return;
     }
-    if (changed) showNamePrompt();
+    if (changed) askReplace(false);
+    if (changed || !refused.empty()) showNamePrompt(refused);
 }
 
-bool PracticeTable::savePosition(const std::string& name) {
+void PracticeTable::commitName() {
+    const std::string typed = PositionStore::tidyName(m_typedName);
+    const std::string name = typed.empty() ? m_offeredName : typed;
+    // A taken name is asked about once; Enter or Save again replaces it.
+    const bool confirmed = !m_replaceAsked.empty() && m_replaceAsked == name;
+    if (!confirmed && PositionStore::exists(name)) {
+        askReplace(true);
+        m_replaceAsked = name;
+        say("Replace " + name + "?   (Enter or Replace: yes; type to change the name)");
+        return;
+    }
+    stopNaming();
+    savePosition(name, true);
+}
+
+bool PracticeTable::savePosition(const std::string& name, bool replace) {
     std::string error;
+    const bool existed = PositionStore::exists(name);
+    if (existed && !replace) {
+        say("A position named " + name + " is saved already");
+        return false;
+    }
     if (!PositionStore::save(name, Layout::ofTable(), error)) {
         say(error);
         return false;
     }
-    say("Saved as " + name);
+    say((existed ? "Replaced " : "Saved as ") + name);
     return true;
 }
 
@@ -425,27 +491,36 @@ void PracticeTable::showControls(bool practice) {
     if (m_setUpCaption) m_setUpCaption->text = m_setUp ? "Done" : "Set up";
 }
 
+PositionListView* PracticeTable::loadList() const {
+    return m_loadList ? m_loadList->getComponent<PositionListView>() : nullptr;
+}
+
 void PracticeTable::showLoadList(bool show) {
     if (m_loadList) {
         eng::engine().destroy(m_loadList);
         m_loadList = nullptr;
     }
     if (!show) return;
-    std::vector<std::string> names = PositionStore::names();
-    if (names.empty()) {
-        say("No saved positions yet");
+    // Read once as the list opens, from the folder's entries alone.
+    PositionStore::Listing listing = PositionStore::list();
+    if (listing.entries.empty()) {
+        say(listing.capped ? "No saved positions among the folder's first " +
+                                 std::to_string(PositionStore::kMostConsidered) + " files"
+                           : "No saved positions yet");
         return;
     }
+    if (listing.capped)
+        eng::Log::info("practice: the positions' folder holds more than " +
+                       std::to_string(PositionStore::kMostConsidered) + " files; the rest are not listed");
+    m_layout.refresh();
     eng::engine().beginBuild();
     m_loadList = eng::engine().createObject("LoadList", m_controls);
-    int row = 0;
-    for (const std::string& n : names) {
-        if (row == kMostListed) break;
-        columnButton(m_loadList, kListPrefix + n, n, row, 1);
-        ++row;
-    }
+    auto* view = m_loadList->addComponent<PositionListView>();
+    PositionList list(std::move(listing.entries));
+    list.setRows(m_layout.listRows());
+    view->build(std::move(list), &m_layout);
     eng::engine().endBuild(nullptr);
-    say("Pick a position to load");
+    say(view->list().summary());
 }
 
 } // namespace Baizen

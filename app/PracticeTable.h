@@ -10,10 +10,12 @@
 // referee, the players and the ball rack all start from that position as at
 // the start of a practice game (the person to play, no foul, no groups).
 #include "app/LayoutFile.h"
+#include "app/PracticeLayout.h"
 #include "engine/Component.h"
 #include "referee/PoolGameScript.h"
 #include "table/PoolBall.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,8 @@ class TextLabel;
 } // namespace eng
 
 namespace Baizen {
+
+class PositionListView;
 
 class PracticeTable : public eng::Component {
   public:
@@ -50,14 +54,21 @@ class PracticeTable : public eng::Component {
     bool moveBall(PoolBall* ball, glm::vec2 at);
     /// Takes the picked ball (never the cue ball) off the table.
     bool removePicked();
-    /// Puts every ball taken off back, each on its rack spot or the nearest free place.
+    /// Puts every ball missing from the table back: one taken off in set-up
+    /// where it stood before, any other on its rack spot; the nearest free
+    /// place when another ball stands there now.
     bool restoreBalls();
-    bool savePosition(const std::string& name);
-    /// Save asks for a name: typed letters, digits, '-' and '_' (Backspace
-    /// takes one back), Enter or Save again saves; leaving set-up forgets it.
+    /// Saves under `name`; `replace` says an existing position of that name may go.
+    bool savePosition(const std::string& name, bool replace = true);
+    /// Save asks for a name: letters of any language, digits, spaces and a
+    /// little punctuation (Backspace takes one back; a character refused
+    /// says what is allowed); Enter or Save again saves, asking first when
+    /// the name is taken; leaving set-up forgets it.
     void startNaming();
     bool naming() const { return m_naming; }
     const std::string& typedName() const { return m_typedName; }
+    /// The name the question "Replace ...?" is asked about, while it is.
+    const std::string& replaceAsked() const { return m_replaceAsked; }
     bool loadPosition(const std::string& name);
     /// Lays `layout` out on a fresh table (a scene load: done a frame later).
     void putBack(const Layout& layout);
@@ -68,6 +79,10 @@ class PracticeTable : public eng::Component {
     const std::optional<Layout>& beforeLastShot() const { return m_beforeShot; }
     /// Whether a put-back is still waiting for its new table.
     bool puttingBack() const { return m_pending.has_value(); }
+    /// Where the controls stand now.
+    const PracticeLayout& layout() const { return m_layout; }
+    /// The saved positions' list while it is open.
+    PositionListView* loadList() const;
 
   private:
     void say(const std::string& text);
@@ -79,7 +94,10 @@ class PracticeTable : public eng::Component {
     bool tableAtRest() const;
     void watchForNewTable();
     void takeTypedName();
-    void showNamePrompt();
+    void commitName();
+    void stopNaming();
+    void showNamePrompt(const std::string& refused = "");
+    void askReplace(bool asking);
     void dimIconsOfMissing(const Layout& layout);
 
     std::optional<Layout> m_beforeShot;
@@ -90,6 +108,11 @@ class PracticeTable : public eng::Component {
     bool m_dragging = false;
     bool m_naming = false;
     std::string m_typedName;
+    std::string m_offeredName;  ///< what an empty name saves as, found once a prompt
+    std::string m_replaceAsked; ///< the taken name the player is asked about
+    /// Where each ball taken off in set-up stood, by number, for Restore.
+    std::map<int, glm::vec2> m_removedAt;
+    PracticeLayout m_layout;
     eng::Ref<PoolBall> m_picked;
     eng::Ref<PoolGameScript> m_referee;
     std::string m_message;
@@ -98,6 +121,7 @@ class PracticeTable : public eng::Component {
     eng::GameObject* m_loadList = nullptr;
     eng::TextLabel* m_messageLabel = nullptr;
     eng::TextLabel* m_setUpCaption = nullptr;
+    eng::TextLabel* m_saveCaption = nullptr;
 };
 
 } // namespace Baizen

@@ -33,6 +33,11 @@ glm::vec2 Input::dragDelta() {
 float Input::scrollDelta() {
     return g_frame.scroll;
 }
+float Input::takeScroll() {
+    const float steps = g_frame.scroll;
+    g_frame.scroll = 0;
+    return steps;
+}
 float Input::pinchDelta() {
     return g_frame.pinch;
 }

@@ -22,7 +22,26 @@ struct Touch {
 };
 
 /// Keys the game asks about.
-enum class Key { Space = 0, Escape, Enter, Left, Right, Up, Down, Tab, W, A, S, D, Backspace, Count };
+enum class Key {
+    Space = 0,
+    Escape,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    Tab,
+    W,
+    A,
+    S,
+    D,
+    Backspace,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Count
+};
 
 /// Raw state of one frame. Positions are pixels with the origin at the
 /// bottom-left of the window (GUI rectangles use the top-left instead).
@@ -63,6 +82,9 @@ class Input {
     static glm::vec2 dragDelta();
     /// Wheel steps this frame (positive: rolled away from the player).
     static float scrollDelta();
+    /// This frame's wheel steps, taken by one control: later readers this
+    /// frame see none (a list scrolled under the pointer zooms nothing).
+    static float takeScroll();
     /// Change in pixels of the spread between two fingers this frame
     /// (positive: spread apart); 0 without a two-finger gesture.
     static float pinchDelta();

@@ -132,7 +132,7 @@ bool MatchScreenState::panelOpen() const {
 bool MatchScreenState::personMayShoot() const {
     if (m_gameOver || panelOpen()) return false;
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
-        if (h->myTurn()) return true;
+        if (h->myTurn() && h->enabled()) return true; // practice set-up stops the person's controls
     return false;
 }
 

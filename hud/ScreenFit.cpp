@@ -52,7 +52,7 @@ void ScreenFit::apply() {
         break;
     }
     case Slot::PracticeControl: {
-        const LayoutRect r = ScreenLayout::practiceControl(index % 100, index / 100);
+        const LayoutRect r = place ? place() : ScreenLayout::practiceControl(index % 100, index / 100);
         placeButton(r, std::min(ScreenLayout::captionFont(), 0.6f * r.h));
         break;
     }

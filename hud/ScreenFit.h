@@ -6,6 +6,7 @@
 // quad, so the button's touch zone is taken from the placed rectangle.
 #include "engine/Component.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 
 namespace Baizen {
@@ -22,7 +23,7 @@ class ScreenFit : public eng::Component {
         FireCaption,    ///< the caption beside the person's fire button
         SpinControl,    ///< the cue ball's face at the left of the bottom strip
         ReplayControl,  ///< the replay's control `index`, down the left edge
-        PracticeControl ///< the practice table's control: row `index` % 100, column `index` / 100
+        PracticeControl ///< the practice table's control: row `index` % 100, column `index` / 100, or `place`
     };
 
     Slot slot = Slot::Panel;
@@ -32,6 +33,9 @@ class ScreenFit : public eng::Component {
     glm::vec4 ref{0.0f};
     float refFont = 24.0f; ///< reference text size of a label or button caption
     int index = 0;         ///< the top band's square, or the replay's control
+    /// Where a practice control stands instead, asked every frame (the
+    /// practice table moves its controls clear of the pockets).
+    std::function<LayoutRect()> place;
 
     void awake() override { apply(); }
     void update() override { apply(); }

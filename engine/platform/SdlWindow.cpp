@@ -36,6 +36,14 @@ int keyIndex(SDL_Keycode k) {
         return static_cast<int>(Key::D);
     case SDLK_BACKSPACE:
         return static_cast<int>(Key::Backspace);
+    case SDLK_PAGEUP:
+        return static_cast<int>(Key::PageUp);
+    case SDLK_PAGEDOWN:
+        return static_cast<int>(Key::PageDown);
+    case SDLK_HOME:
+        return static_cast<int>(Key::Home);
+    case SDLK_END:
+        return static_cast<int>(Key::End);
     default:
         return -1;
     }

@@ -3,22 +3,28 @@
 #include "TestSupport.h"
 
 #include "app/LayoutFile.h"
+#include "app/PositionListView.h"
 #include "app/PositionStore.h"
 #include "app/PracticeTable.h"
 #include "content/Scenes.h"
 #include "content/TableGeometry.h"
 #include "core/BaseGameManager.h"
+#include "display/AimCamera.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -58,6 +64,69 @@ class PracticeTableTest : public EngineFixture {
         ASSERT_TRUE(engine->runUntil([&] { return !practice->puttingBack(); }, 2.0f));
         frames(1);
     }
+    /// One frame of this input, then one of none: a key, typed text, a click.
+    void give(const eng::InputFrame& f) {
+        engine->setInput(f);
+        frames(1);
+        engine->setInput({});
+        frames(1);
+    }
+    void type(const std::string& text, eng::Key key = eng::Key::Count) {
+        eng::InputFrame f;
+        f.text = text;
+        if (key != eng::Key::Count) f.keyDown[int(key)] = f.keyHeld[int(key)] = true;
+        give(f);
+    }
+    /// A mouse press and release at p (pixels, origin bottom-left), a few
+    /// frames apart as a hand makes them; the buttons answer after their flash.
+    void click(glm::vec2 p) {
+        eng::InputFrame f;
+        f.mousePosition = p;
+        f.mouseDown = f.mouseHeld = true;
+        engine->setInput(f);
+        frames(1);
+        f.mouseDown = false;
+        frames(2);
+        f.mouseHeld = false;
+        f.mouseUp = true;
+        engine->setInput(f);
+        frames(1);
+        engine->setInput({});
+        frames(20);
+    }
+    static glm::vec2 middle(const LayoutRect& r) { return {r.x + 0.5f * r.w, r.y + 0.5f * r.h}; }
+    /// Presses the practice column's button in `row` with the mouse.
+    void press(int row) { click(middle(practice->layout().control(row))); }
+    glm::vec2 screenOf(glm::vec2 p) const {
+        return glm::vec2(eng::Camera::main()->worldToScreenPoint({p.x, TableGeometry::ballY, p.y}));
+    }
+    /// Pressed on the ball, moved in small steps to `to`, let go there.
+    void dragBall(PoolBall* b, glm::vec2 to) {
+        glm::vec3 p = b->gameObject()->position();
+        glm::vec2 from{p.x, p.z};
+        eng::InputFrame f;
+        f.mouseDown = f.mouseHeld = true;
+        f.mousePosition = screenOf(from);
+        engine->setInput(f);
+        frames(1);
+        f.mouseDown = false;
+        for (int i = 1; i <= 30; ++i) {
+            f.mousePosition = screenOf(glm::mix(from, to, i / 30.0f));
+            engine->setInput(f);
+            frames(1);
+        }
+        f.mouseHeld = false;
+        f.mouseUp = true;
+        engine->setInput(f);
+        frames(1);
+        engine->setInput({});
+        frames(1);
+    }
+    static glm::vec2 at(PoolBall* b) {
+        glm::vec3 p = b->gameObject()->position();
+        return {p.x, p.z};
+    }
+    fs::path positions() const { return dataHome / "baizen/positions"; }
     static void expectSame(const Layout& want, const Layout& got) {
         ASSERT_TRUE(want.cueBall && got.cueBall);
         EXPECT_EQ(*want.cueBall, *got.cueBall);
@@ -273,34 +342,88 @@ TEST_F(PracticeTableTest, SavedPositionLoadsBackExactly) {
     expectSame(saved, Layout::ofTable());
 }
 
-// Save asks for a name and takes it from the keyboard; what a file name of
-// the folder may not hold never gets into it.
-TEST_F(PracticeTableTest, ATypedNameNamesTheSavedPosition) {
+// Save asks for a name and takes it from the platform's text input, UTF-8
+// as it comes: spaces and letters of any language are kept, what a name may
+// not hold is refused out loud, and the file name on disk stays plain.
+TEST_F(PracticeTableTest, ATypedNameWithSpacesAndAnyLettersSavesAndLoadsUnderThatName) {
     ASSERT_TRUE(practice->setSetUp(true));
-    auto type = [&](const std::string& text, eng::Key key = eng::Key::Count) {
-        eng::InputFrame f;
-        f.text = text;
-        if (key != eng::Key::Count) f.keyDown[int(key)] = f.keyHeld[int(key)] = true;
-        engine->setInput(f);
-        frames(1);
-        engine->setInput({});
-        frames(1);
-    };
-    BaseGameManager::buttonPress("SavePosition");
+    frames(300);
+    ASSERT_TRUE(practice->moveBall(ball(3), {0.2f, -0.4f}));
+    Layout saved = Layout::ofTable();
+    press(4); // Save
     ASSERT_TRUE(practice->naming());
-    type("../my br");
+    type("  my  br");
     type("eakX", eng::Key::Backspace);
-    EXPECT_EQ(practice->typedName(), "mybreak")
-        << "dots, slashes and spaces are not taken; Backspace takes one back";
+    EXPECT_EQ(practice->typedName(), "my break")
+        << "no space in front, one between words; Backspace takes one back";
+    type("/");
+    EXPECT_EQ(practice->typedName(), "my break");
+    EXPECT_NE(practice->message().find("\"/\" is not taken: letters, digits, spaces"), std::string::npos)
+        << practice->message();
+    type(" \xC3\xA9\xC3\xBC\xE6\x97\xA5\xE6\x9C\xAC"); // " éü日本", as SDL_TEXTINPUT gives it
+    type("\xE2\x80\xAE");                              // a right-to-left override: refused
+    EXPECT_NE(practice->message().find("U+202E is not taken"), std::string::npos) << practice->message();
+    type("\xC3", eng::Key::Count); // a cut sequence: refused whole
+    const std::string name = "my break \xC3\xA9\xC3\xBC\xE6\x97\xA5\xE6\x9C\xAC";
+    EXPECT_EQ(practice->typedName(), name);
     type("", eng::Key::Enter);
     EXPECT_FALSE(practice->naming());
-    EXPECT_TRUE(fs::is_regular_file(dataHome / "baizen/positions/mybreak.json")) << practice->message();
-    EXPECT_EQ(PositionStore::names(), std::vector<std::string>{"mybreak"});
+    EXPECT_EQ(practice->message(), "Saved as " + name);
+    EXPECT_EQ(PositionStore::names(), std::vector<std::string>{name});
+    // One plain file, every byte of its name from the safe set or the name's own letters.
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator(positions()))
+        files.push_back(e.path().filename().string());
+    ASSERT_EQ(files, std::vector<std::string>{"my%20break%20\xC3\xA9\xC3\xBC\xE6\x97\xA5\xE6\x9C\xAC.json"});
+
+    // Back to a fresh rack, and the position loads from the list by its name.
+    practice->setSetUp(false);
+    engine->loadSceneNow(SceneIndex::EightBall);
+    frames(3);
+    ASSERT_TRUE(practice->setSetUp(true));
+    frames(300);
+    press(5); // Load
+    ASSERT_NE(practice->loadList(), nullptr) << practice->message();
+    click(middle(practice->layout().listRow(0)));
+    EXPECT_EQ(practice->message(), "Loaded " + name);
+    awaitPutBack();
+    expectSame(saved, Layout::ofTable());
 
     // Nothing typed: Save again keeps the offered name.
-    BaseGameManager::buttonPress("SavePosition");
-    BaseGameManager::buttonPress("SavePosition");
+    press(4);
+    press(4);
     EXPECT_EQ(PositionStore::names().size(), 2u);
+}
+
+TEST_F(PracticeTableTest, SavingUnderATakenNameAsksBeforeReplacing) {
+    ASSERT_TRUE(practice->setSetUp(true));
+    frames(300);
+    ASSERT_TRUE(practice->savePosition("drill"));
+    const fs::path file = positions() / "drill.json";
+    std::ifstream in(file);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(practice->moveBall(ball(4), {-0.3f, -0.5f}));
+    auto text = [&] {
+        std::ifstream f(file);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    press(4);
+    type("drill", eng::Key::Enter);
+    EXPECT_TRUE(practice->naming()) << "the question keeps the name open";
+    EXPECT_EQ(practice->replaceAsked(), "drill");
+    EXPECT_NE(practice->message().find("Replace drill?"), std::string::npos) << practice->message();
+    EXPECT_EQ(text(), before) << "nothing is replaced before the answer";
+    // Typing on changes the name and drops the question.
+    type("2");
+    EXPECT_EQ(practice->replaceAsked(), "");
+    type("", eng::Key::Backspace);
+    type("", eng::Key::Enter);
+    EXPECT_EQ(practice->replaceAsked(), "drill");
+    press(4); // the Save button, captioned Replace now, answers yes
+    EXPECT_FALSE(practice->naming());
+    EXPECT_EQ(practice->message(), "Replaced drill");
+    EXPECT_NE(text(), before);
+    EXPECT_EQ(PositionStore::names(), std::vector<std::string>{"drill"});
 }
 
 TEST_F(PracticeTableTest, CorruptOrUnnamedPositionsAreRefusedAndChangeNothing) {
@@ -323,13 +446,34 @@ TEST_F(PracticeTableTest, CorruptOrUnnamedPositionsAreRefusedAndChangeNothing) {
         frames(2);
         expectSame(table, Layout::ofTable());
     }
-    for (const char* bad : {"../escape", "..", "a/b", "", ".hidden", "name with space",
+    for (const char* bad : {"../escape", "..", ".", "a/b", "a\\b", "", " lead", "trail ", "two  spaces",
+                            "tab\there", "line\nbreak", "del\x7f", "cut\xC3", "overlong\xC0\xAF",
+                            "surrogate\xED\xA0\x80", "rtl\xE2\x80\xAEtxt", "zero\xE2\x80\x8Bwidth", "nul",
                             "0123456789012345678901234567890123456789x"}) {
-        std::string error;
-        EXPECT_FALSE(PositionStore::validName(bad, error)) << bad;
-        EXPECT_FALSE(practice->savePosition(bad)) << bad;
+        std::string name = bad, error;
+        if (name == "nul") name = std::string("a\0b", 3);
+        EXPECT_FALSE(PositionStore::validName(name, error)) << bad;
+        EXPECT_FALSE(practice->savePosition(name)) << bad;
         EXPECT_NE(practice->message().find("not usable"), std::string::npos) << practice->message();
     }
+    // Forty of the widest characters still make a short, plain file name
+    // that gives the name back; only the file name save writes is listed.
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += "\xE6\x97\xA5"; // 日
+    std::string error;
+    ASSERT_TRUE(PositionStore::validName(wide, error)) << error;
+    for (const std::string& good :
+         {wide, std::string("a.b"), std::string("Ivy's break (2)"), std::string("-x-")}) {
+        const std::string file = PositionStore::fileNameOf(good);
+        EXPECT_LE(file.size(), 200u) << good;
+        EXPECT_EQ(file.find('/'), std::string::npos);
+        EXPECT_NE(file[0], '.');
+        EXPECT_EQ(PositionStore::nameOfFile(file), good);
+    }
+    for (const char* file :
+         {"a%2eb.json", "a%2Fb.json", "%2E%2E.json", "a.b.json", ".a.json", "a%41.json", "a%2.json", "a.txt"})
+        EXPECT_FALSE(PositionStore::nameOfFile(file).has_value()) << file;
     EXPECT_FALSE(fs::exists(dataHome / "baizen/escape.json"));
     EXPECT_FALSE(practice->loadPosition("../positions/cut"));
 }
@@ -407,4 +551,206 @@ TEST_F(PracticeTableTest, ASavedPositionPlaysWithLayoutAsTheFileItCameFrom) {
     std::string fromSaved = traceOf(saved, (dataHome / "saved.trace").string());
     EXPECT_FALSE(fromHand.empty());
     EXPECT_EQ(fromHand, fromSaved);
+}
+
+TEST_F(PracticeTableTest, RestorePutsEachBallBackWhereItStoodBeforeItWasRemoved) {
+    ASSERT_TRUE(practice->setSetUp(true));
+    frames(300);
+    // Ball 5 dragged out of the rack and taken off there.
+    const glm::vec2 dragged{-0.3f, -0.45f};
+    dragBall(ball(5), dragged);
+    ASSERT_EQ(practice->picked(), ball(5));
+    ASSERT_NEAR(glm::distance(at(ball(5)), dragged), 0.0f, 0.002f);
+    const glm::vec2 fiveStood = at(ball(5));
+    press(2); // Remove
+    ASSERT_EQ(ball(5), nullptr) << practice->message();
+    // The rack's apex taken off where it stands, and the cue ball then
+    // dragged straight up the table onto that place.
+    PoolBall* apex = nullptr;
+    for (PoolBall* b : engine->findObjectsOfType<PoolBall>())
+        if (b->ballType != PoolBall::WHITE && (!apex || at(b).y < at(apex).y)) apex = b;
+    const int apexNumber = apex->ballIndex;
+    const glm::vec2 apexStood = at(apex);
+    click(screenOf(apexStood));
+    ASSERT_EQ(practice->picked(), apex);
+    press(2);
+    ASSERT_EQ(ball(apexNumber), nullptr);
+    dragBall(white(), apexStood);
+    ASSERT_LT(glm::distance(at(white()), apexStood), 0.01f) << "the cue ball should now stand there";
+
+    press(3); // Restore
+    awaitPutBack();
+    ASSERT_NE(ball(5), nullptr);
+    EXPECT_NEAR(at(ball(5)).x, fiveStood.x, 1e-5f);
+    EXPECT_NEAR(at(ball(5)).y, fiveStood.y, 1e-5f);
+    ASSERT_NE(ball(apexNumber), nullptr);
+    const float d = glm::distance(at(ball(apexNumber)), apexStood);
+    EXPECT_GT(d, 0.0f) << "its place is taken: it goes beside it";
+    EXPECT_LT(d, 3.0f * R) << "as near its place as it can stand";
+    EXPECT_GE(glm::distance(at(ball(apexNumber)), at(white())), 2.0f * R - 1e-5f);
+    EXPECT_TRUE(practice->inSetUp());
+
+    // A ball missing from a loaded position was never taken off by hand:
+    // it goes back to its rack spot.
+    Layout without = Layout::ofTable();
+    without.balls.erase(2);
+    const glm::vec2 rackSpot = [] {
+        for (auto& [n, p] : TableGeometry::rack8())
+            if (n == 2) return p;
+        return glm::vec2(0.0f);
+    }();
+    practice->putBack(without);
+    awaitPutBack();
+    ASSERT_EQ(ball(2), nullptr);
+    press(3);
+    awaitPutBack();
+    ASSERT_NE(ball(2), nullptr);
+    EXPECT_NEAR(glm::distance(at(ball(2)), rackSpot), 0.0f, 1e-5f);
+}
+
+TEST_F(PracticeTableTest, TheShootCaptionShowsOnlyWithTheFireButton) {
+    eng::GameObject* caption = engine->find("FireCaption");
+    ASSERT_NE(caption, nullptr);
+    auto text = [&] { return caption->getComponent<eng::TextLabel>()->text; };
+    frames(5);
+    EXPECT_EQ(text(), "Shoot");
+    press(1); // Set up
+    ASSERT_TRUE(practice->inSetUp());
+    EXPECT_EQ(text(), "") << "set-up draws no fire button";
+    press(1); // Done
+    ASSERT_FALSE(practice->inSetUp());
+    EXPECT_EQ(text(), "Shoot");
+}
+
+// The pockets as the overview camera shows them once it has settled, each
+// a disc the width of its mouth; no control, list row or message may lie on one.
+TEST_F(PracticeTableTest, NoControlCoversAPocketAtAnyWindowSize) {
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_TRUE(practice->savePosition("position-" + std::to_string(i)));
+    for (glm::ivec2 size :
+         {glm::ivec2(640, 480), glm::ivec2(1280, 720), glm::ivec2(720, 1280), glm::ivec2(2340, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        eng::Screen::setSize(size.x, size.y);
+        ASSERT_TRUE(practice->setSetUp(true));
+        frames(300);
+        press(5); // Load
+        ASSERT_NE(practice->loadList(), nullptr);
+        frames(2);
+        std::vector<PracticeLayout::Disc> pockets;
+        for (const TableGeometry::Pocket& p : TableGeometry::pockets()) {
+            const float half =
+                0.5f * (p.centre.x == 0 ? TableGeometry::sideMouth : TableGeometry::cornerMouth);
+            const glm::vec2 c = screenOf(p.centre);
+            pockets.push_back({c, glm::distance(c, screenOf(p.centre + glm::vec2(0, half)))});
+        }
+        std::vector<std::pair<std::string, LayoutRect>> rects;
+        for (int row = 0; row < PracticeLayout::kColumnRows; ++row)
+            rects.push_back({"control " + std::to_string(row), practice->layout().control(row)});
+        EXPECT_GE(practice->layout().listRows(), 3);
+        for (int row = 0; row < practice->layout().listRows(); ++row)
+            rects.push_back({"list row " + std::to_string(row), practice->layout().listRow(row)});
+        rects.push_back({"message", practice->layout().messageLine(practice->message())});
+        for (auto& [what, r] : rects) {
+            EXPECT_GE(r.x, 0.0f) << what;
+            EXPECT_LE(r.right(), float(size.x)) << what;
+            for (std::size_t k = 0; k < pockets.size(); ++k)
+                EXPECT_FALSE(PracticeLayout::meets(r, pockets[k])) << what << " covers pocket " << k;
+        }
+        press(5);
+        EXPECT_EQ(practice->loadList(), nullptr);
+        ASSERT_TRUE(practice->setSetUp(false));
+    }
+}
+
+// A folder of ten thousand positions: the one just saved is at the top of
+// the list, and the oldest is reached with the wheel, a drag and the keys.
+TEST_F(PracticeTableTest, ALongListScrollsByWheelDragAndKeysNewestFirst) {
+    fs::create_directories(positions());
+    const std::string text = Layout::ofTable().toJson() + "\n";
+    constexpr int kMany = 10000;
+    for (int i = 0; i < kMany; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "old-%05d", i);
+        const fs::path file = positions() / (std::string(name) + ".json");
+        std::ofstream(file) << text;
+        // Saved a second apart, long ago: old-00000 the oldest.
+        const timespec times[2] = {{1000000000L + i, 0}, {1000000000L + i, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    }
+    ASSERT_TRUE(practice->setSetUp(true));
+    frames(300);
+    press(4);
+    type("just saved", eng::Key::Enter);
+    ASSERT_EQ(practice->message(), "Saved as just saved");
+    press(5);
+    PositionListView* list = practice->loadList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list().size(), std::size_t(kMany + 1));
+    EXPECT_EQ(list->list().first(), 0u);
+    EXPECT_EQ(list->list().name(0), "just saved");
+    const int rows = practice->layout().listRows();
+    auto caption = [&](int row) {
+        eng::GameObject* go = engine->find("ListRow" + std::to_string(row));
+        return go->findChild("Caption")->getComponent<eng::TextLabel>()->text;
+    };
+    EXPECT_EQ(caption(0), "just saved");
+    const glm::vec2 overList = middle(practice->layout().listRow(1));
+    AimCamera* cam = engine->findObjectOfType<AimCamera>();
+    glm::vec3 before, after;
+    glm::quat rot;
+    cam->overviewPose(before, rot);
+
+    // The wheel, rolled toward the player, frame after frame.
+    for (int i = 0; i < 40 && list->list().first() + std::size_t(rows) < list->list().size(); ++i) {
+        eng::InputFrame f;
+        f.mousePosition = overList;
+        f.scroll = -100;
+        give(f);
+    }
+    EXPECT_EQ(list->list().first(), list->list().size() - std::size_t(rows));
+    EXPECT_EQ(caption(rows - 1), "old-00000");
+    cam->overviewPose(after, rot);
+    EXPECT_EQ(before, after) << "a wheel over the list zooms nothing";
+    // Rolled away, back to the top.
+    eng::InputFrame up;
+    up.mousePosition = overList;
+    up.scroll = 10000;
+    give(up);
+    EXPECT_EQ(list->list().first(), 0u);
+
+    // A drag two rows up shows two older rows, and loads nothing.
+    const LayoutRect r0 = practice->layout().listRow(0), r1 = practice->layout().listRow(1);
+    const float pitch = r0.y - r1.y;
+    eng::InputFrame f;
+    f.mousePosition = middle(r1);
+    f.mouseDown = f.mouseHeld = true;
+    engine->setInput(f);
+    frames(1);
+    f.mouseDown = false;
+    for (int i = 1; i <= 10; ++i) {
+        f.mousePosition = middle(r1) + glm::vec2(0, 2.0f * pitch * float(i) / 10.0f);
+        engine->setInput(f);
+        frames(1);
+    }
+    f.mouseHeld = false;
+    f.mouseUp = true;
+    give(f);
+    EXPECT_EQ(list->list().first(), 2u);
+    EXPECT_EQ(practice->loadList(), list) << "a drag is no tap";
+
+    // The keys: End, PageUp, Down, Home.
+    type("", eng::Key::End);
+    EXPECT_EQ(list->list().highlight(), std::size_t(kMany));
+    EXPECT_EQ(list->list().name(list->list().highlight()), "old-00000");
+    type("", eng::Key::PageUp);
+    EXPECT_EQ(list->list().highlight(), std::size_t(kMany - rows));
+    EXPECT_LE(list->list().first(), list->list().highlight());
+    type("", eng::Key::Down);
+    EXPECT_EQ(list->list().highlight(), std::size_t(kMany - rows + 1));
+    type("", eng::Key::PageDown);
+    type("", eng::Key::PageDown);
+    EXPECT_EQ(list->list().highlight(), std::size_t(kMany)) << "no further than the last";
+    type("", eng::Key::Enter);
+    EXPECT_EQ(practice->message(), "Loaded old-00000");
+    EXPECT_EQ(practice->loadList(), nullptr);
 }
