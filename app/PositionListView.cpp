@@ -66,15 +66,9 @@ void PositionListView::steerKeys() {
 }
 
 void PositionListView::steerPointer() {
-    // The first finger on a touch screen, the mouse elsewhere.
-    bool down = eng::Input::getMouseButtonDown(0), held = eng::Input::getMouseButton(0);
-    glm::vec2 at = eng::Input::mousePosition();
-    if (eng::Input::touchCount() > 0) {
-        const eng::Touch& t = eng::Input::getTouch(0);
-        down = t.phase == eng::TouchPhase::Began;
-        held = t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled;
-        at = t.position;
-    }
+    const PracticeLayout::Pointer pointer = PracticeLayout::pointer();
+    const bool down = pointer.down, held = pointer.held;
+    const glm::vec2 at = pointer.at;
     const int under = rowAt(at);
     // The wheel turned away from the player goes up the list, to the newest.
     if (inside(m_layout->listArea(), at) && eng::Input::scrollDelta() != 0)

@@ -5,6 +5,7 @@
 #include "display/AimCamera.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/Screen.h"
 #include "hud/ScreenFit.h"
@@ -64,6 +65,17 @@ TouchButton2* PracticeLayout::button(eng::GameObject* parent, const std::string&
         }
     b->resize();
     return b;
+}
+
+PracticeLayout::Pointer PracticeLayout::pointer() {
+    Pointer p{eng::Input::getMouseButtonDown(0), eng::Input::getMouseButton(0), eng::Input::mousePosition()};
+    if (eng::Input::touchCount() > 0) {
+        const eng::Touch& t = eng::Input::getTouch(0);
+        p.down = t.phase == eng::TouchPhase::Began;
+        p.held = t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled;
+        p.at = t.position;
+    }
+    return p;
 }
 
 eng::TextLabel* PracticeLayout::captionOf(TouchButton2* b) {

@@ -5,17 +5,14 @@
 // control, but the column is moved down past any pocket it would cover, as
 // the table is seen from the overview camera (the view of set-up), so no
 // control ever hides a pocket a ball is dragged toward or shot into.
+#include "engine/GameObject.h"
+#include "engine/Renderers.h"
 #include "hud/ScreenLayout.h"
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-namespace eng {
-class GameObject;
-class TextLabel;
-} // namespace eng
 
 namespace Baizen {
 
@@ -52,6 +49,13 @@ class PracticeLayout {
     /// Whether a screen point lies on a control (the list counted when `listOpen`).
     bool covers(glm::vec2 p, bool listOpen) const;
 
+    /// The pointer as the practice table reads it: the first finger on a
+    /// touch screen, the mouse elsewhere.
+    struct Pointer {
+        bool down = false, held = false;
+        glm::vec2 at{0.0f};
+    };
+    static Pointer pointer();
     /// A button of the practice controls, placed every frame where `where` says.
     static TouchButton2* button(eng::GameObject* parent, const std::string& id, const std::string& caption,
                                 std::function<LayoutRect()> where);

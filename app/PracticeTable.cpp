@@ -259,15 +259,9 @@ bool PracticeTable::moveBall(PoolBall* ball, glm::vec2 at) {
 }
 
 void PracticeTable::dragWithPointer() {
-    // The first finger on a touch screen, the mouse elsewhere.
-    bool down = eng::Input::getMouseButtonDown(0), held = eng::Input::getMouseButton(0);
-    glm::vec2 screen = eng::Input::mousePosition();
-    if (eng::Input::touchCount() > 0) {
-        const eng::Touch& t = eng::Input::getTouch(0);
-        down = t.phase == eng::TouchPhase::Began;
-        held = t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled;
-        screen = t.position;
-    }
+    const PracticeLayout::Pointer pointer = PracticeLayout::pointer();
+    const bool down = pointer.down, held = pointer.held;
+    const glm::vec2 screen = pointer.at;
     std::optional<glm::vec2> at = pointerOnTable(screen);
     if (down && at && !m_layout.covers(screen, loadList() != nullptr)) {
         // The nearest ball within a finger's width of the pointer.

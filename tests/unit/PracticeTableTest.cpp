@@ -77,23 +77,25 @@ class PracticeTableTest : public EngineFixture {
         if (key != eng::Key::Count) f.keyDown[int(key)] = f.keyHeld[int(key)] = true;
         give(f);
     }
-    /// A mouse press and release at p (pixels, origin bottom-left), a few
-    /// frames apart as a hand makes them; the buttons answer after their flash.
-    void click(glm::vec2 p) {
+    /// The mouse pressed at the path's first point (pixels, origin
+    /// bottom-left), held along the rest a frame a point, let go at its
+    /// last; then `settle` frames with no input.
+    void mouseDrag(const std::vector<glm::vec2>& path, int settle) {
         eng::InputFrame f;
-        f.mousePosition = p;
-        f.mouseDown = f.mouseHeld = true;
-        engine->setInput(f);
-        frames(1);
-        f.mouseDown = false;
-        frames(2);
-        f.mouseHeld = false;
-        f.mouseUp = true;
-        engine->setInput(f);
-        frames(1);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            f.mousePosition = path[i];
+            f.mouseDown = i == 0;
+            f.mouseHeld = i + 1 < path.size();
+            f.mouseUp = !f.mouseHeld;
+            engine->setInput(f);
+            frames(1);
+        }
         engine->setInput({});
-        frames(20);
+        frames(settle);
     }
+    /// A press and release a few frames apart, as a hand makes them; the
+    /// buttons answer after their flash.
+    void click(glm::vec2 p) { mouseDrag({p, p, p, p}, 20); }
     static glm::vec2 middle(const LayoutRect& r) { return {r.x + 0.5f * r.w, r.y + 0.5f * r.h}; }
     /// Presses the practice column's button in `row` with the mouse.
     void press(int row) { click(middle(practice->layout().control(row))); }
@@ -102,25 +104,12 @@ class PracticeTableTest : public EngineFixture {
     }
     /// Pressed on the ball, moved in small steps to `to`, let go there.
     void dragBall(PoolBall* b, glm::vec2 to) {
-        glm::vec3 p = b->gameObject()->position();
-        glm::vec2 from{p.x, p.z};
-        eng::InputFrame f;
-        f.mouseDown = f.mouseHeld = true;
-        f.mousePosition = screenOf(from);
-        engine->setInput(f);
-        frames(1);
-        f.mouseDown = false;
-        for (int i = 1; i <= 30; ++i) {
-            f.mousePosition = screenOf(glm::mix(from, to, i / 30.0f));
-            engine->setInput(f);
-            frames(1);
-        }
-        f.mouseHeld = false;
-        f.mouseUp = true;
-        engine->setInput(f);
-        frames(1);
-        engine->setInput({});
-        frames(1);
+        const glm::vec2 from = at(b);
+        std::vector<glm::vec2> path;
+        for (int i = 0; i <= 30; ++i)
+            path.push_back(screenOf(glm::mix(from, to, float(i) / 30.0f)));
+        path.push_back(path.back());
+        mouseDrag(path, 1);
     }
     static glm::vec2 at(PoolBall* b) {
         glm::vec3 p = b->gameObject()->position();
@@ -721,20 +710,11 @@ TEST_F(PracticeTableTest, ALongListScrollsByWheelDragAndKeysNewestFirst) {
     // A drag two rows up shows two older rows, and loads nothing.
     const LayoutRect r0 = practice->layout().listRow(0), r1 = practice->layout().listRow(1);
     const float pitch = r0.y - r1.y;
-    eng::InputFrame f;
-    f.mousePosition = middle(r1);
-    f.mouseDown = f.mouseHeld = true;
-    engine->setInput(f);
-    frames(1);
-    f.mouseDown = false;
-    for (int i = 1; i <= 10; ++i) {
-        f.mousePosition = middle(r1) + glm::vec2(0, 2.0f * pitch * float(i) / 10.0f);
-        engine->setInput(f);
-        frames(1);
-    }
-    f.mouseHeld = false;
-    f.mouseUp = true;
-    give(f);
+    std::vector<glm::vec2> path;
+    for (int i = 0; i <= 10; ++i)
+        path.push_back(middle(r1) + glm::vec2(0, 2.0f * pitch * float(i) / 10.0f));
+    path.push_back(path.back());
+    mouseDrag(path, 1);
     EXPECT_EQ(list->list().first(), 2u);
     EXPECT_EQ(practice->loadList(), list) << "a drag is no tap";
 
