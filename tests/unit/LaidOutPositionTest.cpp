@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "app/LayoutFile.h"
+#include "app/PracticeLayout.h"
 #include "app/PracticeTable.h"
 #include "content/Scenes.h"
 #include "engine/Input.h"
@@ -83,6 +84,25 @@ class PracticeLoad : public EngineFixture {
         ::unsetenv("XDG_DATA_HOME");
         fs::remove_all(dataHome);
     }
+    /// Opens the Load list and taps its top entry, the newest position
+    /// (the only one these tests save), as a finger does: down, then up.
+    void loadTopEntry() {
+        ButtonPresses::tap(*engine, "SetUp");
+        ButtonPresses::tap(*engine, "LoadPosition");
+        ASSERT_NE(practice->loadList(), nullptr);
+        const LayoutRect r = practice->layout().listRow(0);
+        eng::InputFrame f;
+        f.mousePosition = {r.x + 0.5f * r.w, r.y + 0.5f * r.h};
+        f.mouseDown = f.mouseHeld = true;
+        engine->setInput(f);
+        frames(1);
+        f.mouseDown = f.mouseHeld = false;
+        f.mouseUp = true;
+        engine->setInput(f);
+        frames(1);
+        engine->setInput({});
+        frames(20);
+    }
     fs::path dataHome;
     PracticeTable* practice = nullptr;
 };
@@ -94,9 +114,7 @@ TEST_F(PracticeLoad, AnUnplayablePositionIsNotLoadedAndTheTableStays) {
         frames(3);
         const PoolGameScript* referee = engine->findObjectOfType<PoolGameScript>();
         const std::string before = Layout::ofTable().toJson();
-        ButtonPresses::tap(*engine, "SetUp");
-        ButtonPresses::tap(*engine, "LoadPosition");
-        ButtonPresses::tap(*engine, std::string("Position:") + u.name);
+        loadTopEntry();
         EXPECT_EQ(practice->message().rfind("Not loaded: ", 0), 0u) << u.name << ": " << practice->message();
         EXPECT_NE(practice->message().find(u.says), std::string::npos) << practice->message();
         frames(10);
@@ -116,9 +134,7 @@ TEST_F(PracticeLoad, ALoadedPositionIsAGameInProgress) {
         << R"({"cueBall": [0, -0.6], "balls": {"8": [0, 0], "1": [0.3, 0.5]}})";
     engine->loadSceneNow(SceneIndex::EightBall);
     frames(3);
-    ButtonPresses::tap(*engine, "SetUp");
-    ButtonPresses::tap(*engine, "LoadPosition");
-    ButtonPresses::tap(*engine, "Position:drill");
+    loadTopEntry();
     ASSERT_TRUE(engine->runUntil([&] { return !practice->puttingBack(); }, 2.0f)) << practice->message();
     ButtonPresses::tap(*engine, "SetUp");
     ASSERT_FALSE(practice->inSetUp());
