@@ -9,6 +9,7 @@
 #include "hud/GameplayScript.h"
 #include "hud/MatchScreenState.h"
 #include "hud/PausePanel.h"
+#include "hud/PoolIconsBacking.h"
 #include "hud/ReplayControl.h"
 #include "hud/ResultText.h"
 #include "hud/ResultsState.h"
@@ -30,6 +31,8 @@ constexpr int kButtonDepth = 30;
 constexpr float kRow[] = {67, -1, -69, -137, -205};
 constexpr float kRowH = 56;
 constexpr glm::vec4 kStandardUiColor{0.30f, 0.40f, 0.58f, 0.95f};
+// Over the grey face (0.5 neutral): a deep red, nearly opaque.
+constexpr glm::vec4 kReplayBadgeTint{0.62f, 0.10f, 0.08f, 0.47f};
 constexpr float kPanelW = ScreenLayout::kPanelW, kPanelH = ScreenLayout::kPanelH;
 // The match screen's one shot control is the person's own fire button; the
 // standard-UI shot and pause stay wired for the scene but are not shown.
@@ -79,15 +82,32 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     eng::GameObject* panels = buildGameplayPanels(root);
     if (auto* results = panels->getComponent<ResultsState>())
         results->pauseButton = touch->findChild("Pause");
+    buildRackBacking(root);
     auto* state = root->addComponent<MatchScreenState>();
     state->banner = root->findChild("TitleCard");
     state->fireCaption = root->findChild("FireCaption");
     state->pausePanel = panels->findChild("PausePanelUi");
     state->topControls = {touch->findChild("Pause"), touch->findChild("AudioToggle"),
                           touch->findChild("CameraView")};
-    state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LevelCompletePanel"),
-                     panels->findChild("LevelFailedPanel")};
+    state->viewButton = touch->findChild("CameraView");
+    state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LeavePanel"),
+                     panels->findChild("LevelCompletePanel"), panels->findChild("LevelFailedPanel")};
     return root;
+}
+
+eng::GameObject* MatchPanels::buildRackBacking(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* go = eng::engine().createObject("RackBacking", parent);
+    go->setLocalScale({0, 0, 1});
+    auto* quad = go->addComponent<eng::ScreenQuad>();
+    quad->color = PoolIconsBacking::kTint;
+    // Under the icons (depth 10), over the picture.
+    quad->depth = 9;
+    quad->setEnabled(false);
+    auto* backing = go->addComponent<PoolIconsBacking>();
+    backing->band = quad;
+    backing->face = [](int w, int h) { return HudPictures::tintableFace(w, h); };
+    return go;
 }
 
 eng::GameObject* MatchPanels::buildSpinControl(eng::GameObject* parent) {
@@ -143,7 +163,27 @@ eng::GameObject* MatchPanels::buildReplayControl(eng::GameObject* parent) {
         // Hidden until a shot has been played and judged.
         go->setActive(false);
     }
+    buildReplayBadge(control);
     return root;
+}
+
+void MatchPanels::buildReplayBadge(ReplayControl* control) {
+    // Placed by the control in the banner's band, under any panel; the face
+    // a strong red, as a broadcast marks its replays.
+    eng::GameObject* root = control->gameObject();
+    eng::GameObject* faceObj = eng::engine().createObject("ReplayBadge", root);
+    faceObj->setLocalScale({0, 0, 1});
+    auto* face = faceObj->addComponent<eng::ScreenQuad>();
+    face->texture = HudPictures::tintableFace(240, 60);
+    face->color = kReplayBadgeTint;
+    face->depth = kPanelDepth - 2;
+    eng::GameObject* captionObj = eng::engine().createObject("ReplayBadgeCaption", root);
+    auto* label = captionObj->addComponent<eng::TextLabel>();
+    label->depth = kPanelDepth - 1;
+    control->badge = face;
+    control->badgeCaption = label;
+    faceObj->setActive(false);
+    captionObj->setActive(false);
 }
 
 eng::GameObject* MatchPanels::buildTitleCard(eng::GameObject* parent) {
@@ -219,6 +259,7 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
         ->gameObject()
         ->setActive(false);
     script->PausePanel = pausePanelUi(root);
+    script->LeavePanel = leavePanelUi(root);
     eng::GameObject* complete = endPanel(root, "LevelCompletePanel", "Game over");
     eng::GameObject* failed = endPanel(root, "LevelFailedPanel", "Game over");
     script->LevelCompletePanel = complete;
@@ -339,7 +380,21 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
         if (ref) ref->OnRestart();
     });
     uiButton(p, "HomeUi", "Menu", kCentre, {55, kRow[4], 220, kRowH}, [ref] {
+        if (ref) ref->AskHome();
+    });
+    return p;
+}
+
+eng::GameObject* MatchPanels::leavePanelUi(eng::GameObject* root) {
+    // Asked as quitting the game is asked, with the same two columns.
+    eng::GameObject* p = panel(root, "LeavePanel", "Leave the match?");
+    shield(p);
+    eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
+    uiButton(p, "LeaveYes", "Leave", kCentre, {-275, kRow[2], 270, kRowH}, [ref] {
         if (ref) ref->Home();
+    });
+    uiButton(p, "LeaveNo", "Stay", kCentre, {5, kRow[2], 270, kRowH}, [ref] {
+        if (ref) ref->OnLeaveCancel();
     });
     return p;
 }

@@ -18,6 +18,7 @@ class GameObject;
 
 namespace Baizen {
 
+class ReplayControl;
 class TouchButton2;
 
 class MatchPanels {
@@ -37,10 +38,14 @@ class MatchPanels {
     /// ("SpinDot") at the left of the bottom strip, shown while a person aims.
     static eng::GameObject* buildSpinControl(eng::GameObject* parent = nullptr);
     /// "ReplayControl": the "Replay" button and the "ReplaySpeed" choice
-    /// (normal or quarter speed) down the right edge, shown while the last
-    /// shot's replay is offered or plays.
+    /// (normal or quarter speed) down the left edge, shown while the last
+    /// shot's replay is offered or plays, and the "ReplayBadge" with its
+    /// "ReplayBadgeCaption", shown while one plays.
     static eng::GameObject* buildReplayControl(eng::GameObject* parent = nullptr);
-    /// "GameplayPanels": GameplayScript with its standard-UI pause panel, the
+    /// "RackBacking": the dark band behind the ball icon rack.
+    static eng::GameObject* buildRackBacking(eng::GameObject* parent = nullptr);
+    /// "GameplayPanels": GameplayScript with its standard-UI pause panel
+    /// (whose Menu asks "Leave the match?" on the "LeavePanel"), the
     /// level-complete and failed panels (hidden), the pause and shot buttons,
     /// ResultsState and ResultText. While a panel is open its shield keeps
     /// the standard-UI buttons beneath from clicking. "PauseUi" and "Shoot"
@@ -69,8 +74,10 @@ class MatchPanels {
                                   bool shown = false);
 
   private:
+    static void buildReplayBadge(ReplayControl* control);
     static eng::GameObject* shield(eng::GameObject* panel);
     static eng::GameObject* pausePanelUi(eng::GameObject* root);
+    static eng::GameObject* leavePanelUi(eng::GameObject* root);
     static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name,
                                      const std::string& title);
 };

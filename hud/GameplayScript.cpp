@@ -37,6 +37,27 @@ void GameplayScript::Home() {
     leaveTo(0);
 }
 
+void GameplayScript::AskHome() {
+    // An ended match (its panel up) or a scene without the question leaves at once.
+    if (!LeavePanel || shown(LevelCompletePanel) || shown(LevelFailed)) {
+        Home();
+        return;
+    }
+    // The time scale stays as the pause left it: the match waits, intact.
+    show(PausePanel, false);
+    show(LeavePanel, true);
+}
+
+void GameplayScript::OnLeaveCancel() {
+    if (!asking()) return;
+    show(LeavePanel, false);
+    show(PausePanel, true);
+}
+
+bool GameplayScript::asking() const {
+    return shown(LeavePanel);
+}
+
 void GameplayScript::OnShot() {
     // Only for the person in turn, and never while the shot before is still
     // being judged: a request left waiting would go off out of turn.
@@ -49,6 +70,11 @@ void GameplayScript::OnShot() {
 
 void GameplayScript::show(const eng::Ref<eng::GameObject>& panel, bool shown) {
     if (eng::GameObject* p = panel.get()) p->setActive(shown);
+}
+
+bool GameplayScript::shown(const eng::Ref<eng::GameObject>& panel) {
+    const eng::GameObject* p = panel.get();
+    return p && p->activeInHierarchy();
 }
 
 void GameplayScript::leaveTo(int sceneIndex) {

@@ -34,7 +34,8 @@ void MatchScreenState::update() {
     followTouchPause();
     answerEscape();
     clearThePanel();
-    eng::Gui::setBlocked(panelOpen());
+    // A replay shows a shot that is over: nothing beneath it can be played.
+    eng::Gui::setBlocked(panelOpen() || ShotReplay::anyPlaying());
     if (eng::GameObject* go = fireCaption.get())
         if (auto* label = go->getComponent<eng::TextLabel>()) label->text = personMayShoot() ? "Shoot" : "";
 }
@@ -70,8 +71,11 @@ void MatchScreenState::followTouchPause() {
     eng::GameObject* panel = pausePanel.get();
     if (!panel || m_gameOver) return;
     const float scale = eng::Time::timeScale();
-    // A replay stands the match's time still too, but is no pause.
-    if (scale == 0.0f && !panel->activeInHierarchy() && !ShotReplay::anyPlaying()) {
+    GameplayScript* script = GameplayScript::gameScript.get();
+    const bool asking = script && script->asking();
+    // A replay stands the match's time still too, but is no pause; nor does
+    // the question of leaving, asked in the paused panel's place, close it.
+    if (scale == 0.0f && !panel->activeInHierarchy() && !asking && !ShotReplay::anyPlaying()) {
         panel->setActive(true);
         m_openedForTouch = true;
     } else if (m_openedForTouch && scale != 0.0f) {
@@ -79,12 +83,23 @@ void MatchScreenState::followTouchPause() {
         // Resume closed it already; a second touch of the pause did not.
         if (scale == 1.0f) panel->setActive(false);
     }
+    // Play resumed under the question (the touch pause again): the player
+    // has answered it by staying.
+    if (asking && scale == 1.0f) {
+        script->OnLeaveCancel();
+        panel->setActive(false);
+    }
 }
 
 void MatchScreenState::answerEscape() {
     if (m_gameOver || !eng::Input::getKeyDown(eng::Key::Escape)) return;
     GameplayScript* script = GameplayScript::gameScript.get();
     if (!script) return;
+    // Escape takes back the question of leaving, to the paused panel.
+    if (script->asking()) {
+        script->OnLeaveCancel();
+        return;
+    }
     // Escape ends a replay, back to the match as it stood.
     if (ShotReplay::anyPlaying()) {
         for (ShotReplay* r : eng::engine().findObjectsOfType<ShotReplay>())
@@ -103,13 +118,19 @@ void MatchScreenState::clearThePanel() {
     auto under = [&](const LayoutRect& r) {
         return open && r.x < panel.right() && panel.x < r.right() && r.y < panel.top() && panel.y < r.top();
     };
+    // During a replay the view is the replay's own and the turn call is the
+    // next player's: the view button would do nothing, and the replay's
+    // badge takes the banner's place.
+    const bool replaying = ShotReplay::anyPlaying();
     // Slot by slot the top band, then the banner after it.
     m_hiddenUnderPanel.resize(topControls.size() + 1, false);
     for (size_t i = 0; i <= topControls.size(); ++i) {
         const bool isBanner = i == topControls.size();
         eng::GameObject* go = isBanner ? banner.get() : topControls[i].get();
         if (!go) continue;
-        const bool covered = under(isBanner ? ScreenLayout::bannerBand() : ScreenLayout::topControl(int(i)));
+        const bool idle = replaying && (isBanner || go == viewButton.get());
+        const bool covered =
+            idle || under(isBanner ? ScreenLayout::bannerBand() : ScreenLayout::topControl(int(i)));
         // Only what was hidden here comes back: game over hides the pause
         // and the banner for good.
         if (covered && go->activeSelf()) {
@@ -130,7 +151,7 @@ bool MatchScreenState::panelOpen() const {
 }
 
 bool MatchScreenState::personMayShoot() const {
-    if (m_gameOver || panelOpen()) return false;
+    if (m_gameOver || panelOpen() || ShotReplay::anyPlaying()) return false;
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
         if (h->myTurn() && h->enabled()) return true; // practice set-up stops the person's controls
     return false;

@@ -11,6 +11,11 @@
 // - in a window too small for a panel and the top band side by side, the
 //   top band's controls and the banner that an open panel would lie under
 //   are hidden until it closes, so nothing covers the panel or its title;
+// - while a replay plays, the shot controls (power slider, fire button and
+//   its caption) and the view button, which would do nothing then, are
+//   hidden, and the replay's badge stands in the turn banner's place;
+// - the question of leaving a match replaces the paused panel: Escape takes
+//   it back to the paused panel, and play resumed beneath it closes it;
 // - game over hides the turn banner;
 // - the first turn of a match is announced like every later one;
 // - the fire button's caption shows only while a person may shoot.
@@ -29,6 +34,7 @@ class MatchScreenState : public eng::Component {
     std::vector<eng::Ref<eng::GameObject>> panels; ///< panels that hold the whole screen
     /// The top band's buttons, by their slot (ScreenLayout::topControl).
     std::vector<eng::Ref<eng::GameObject>> topControls;
+    eng::Ref<eng::GameObject> viewButton; ///< among topControls: hidden during a replay
 
     void onEnable() override;
     void update() override;

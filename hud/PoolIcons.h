@@ -43,6 +43,8 @@ class PoolIcons : public eng::Component {
 
     /// The icon of ball number n (1-based), or nullptr.
     eng::ScreenQuad* icon(int n) const;
+    /// How many icon entries the set-up made (one past the object balls).
+    int iconCount() const { return int(m_ballIcons.size()); }
 
   protected:
     int countBalls() const;

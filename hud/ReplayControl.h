@@ -1,8 +1,10 @@
 #pragma once
 // The replay's control on the match screen: "Replay" plays the last shot
 // again (and stops a replay that plays), "ReplaySpeed" switches between
-// normal and quarter speed. Both are shown only while a replay is offered or
-// plays (see ShotReplay).
+// normal and quarter speed, for a replay that plays as for the next. Both
+// are shown only while a replay is offered or plays (see ShotReplay). While
+// one plays, a badge in the banner's place says so and at what pace
+// ("Replay 1x", "Replay 1/4x"), so it is never taken for live play.
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -10,6 +12,7 @@
 
 namespace eng {
 class GameObject;
+class ScreenQuad;
 class TextLabel;
 } // namespace eng
 
@@ -26,6 +29,9 @@ class ReplayControl : public eng::Component {
     eng::Ref<eng::GameObject> speedButton;
     eng::Ref<eng::TextLabel> replayCaption;
     eng::Ref<eng::TextLabel> speedCaption;
+    /// The badge's face and its caption, on objects at the screen's origin.
+    eng::Ref<eng::ScreenQuad> badge;
+    eng::Ref<eng::TextLabel> badgeCaption;
 
   private:
     float m_speed = 1.0f;
@@ -42,10 +48,13 @@ class ReplayControl : public eng::Component {
 
     /// The speed the next replay plays at.
     float speed() const { return m_speed; }
+    /// How a pace reads on screen: "1x", "1/4x".
+    static std::string speedText(float speed);
 
   private:
     ShotReplay* replay();
     void show(bool shown, bool playing);
+    void showBadge(const ShotReplay* playing);
 };
 
 } // namespace Baizen

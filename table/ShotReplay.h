@@ -119,6 +119,11 @@ class ShotReplay : public eng::Component {
     bool play(float speed);
     /// Ends a replay now and gives the table back (nothing when none plays).
     void stop();
+    /// The pace of the replay that plays (or played last), in real time.
+    float speed() const { return m_speed; }
+    /// Changes the pace from the next frame on; a replay that plays goes on
+    /// from where it stands, so it still ends where the shot did.
+    void setSpeed(float speed) { m_speed = speed > 0 ? speed : kNormalSpeed; }
 
     // --- read by tests and the trace ---
     /// The replay's balls on the table now, cue ball first then by number;
