@@ -227,6 +227,26 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     const Baizen::PoolBall* cueBall = engine->findObjectOfType<Baizen::WhiteBall>();
     EXPECT_FALSE(cueBall->gameObject()->getComponent<eng::MeshRenderer>()->enabled());
     EXPECT_NE(engine->find("Replay WhiteBall"), nullptr);
+    // The badge that marks it stands in the banner's place at every window,
+    // inside it and clear of every control, its caption readable.
+    for (const layout_test::Window& win : layout_test::windows()) {
+        SCOPED_TRACE(win.name());
+        layout_test::apply(win);
+        frames(2);
+        ASSERT_TRUE(replay->playing());
+        std::vector<Area> all = controls();
+        eng::GameObject* badge = engine->find("ReplayBadge");
+        ASSERT_TRUE(badge && badge->activeInHierarchy());
+        Area a{"replay badge"};
+        badge->getComponent<eng::ScreenQuad>()->screenRect(a.x, a.y, a.w, a.h);
+        a.icon = true; // shows, takes no press
+        all.push_back(a);
+        layout_test::expectInsideAndApart(all);
+        layout_test::expectTexts(*engine, all);
+        EXPECT_FALSE(shown("TitleCard"));
+    }
+    layout_test::apply({1280, 720});
+    frames(2);
     // A quarter-speed replay of a break is far from over after a second;
     // the match's time stands still for it, which opens no pause panel.
     frames(60);

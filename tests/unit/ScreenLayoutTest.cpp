@@ -62,7 +62,7 @@ TEST_F(ScreenLayoutTest, EveryMenuPanelFitsEveryWindow) {
     }
 }
 
-TEST_F(ScreenLayoutTest, ThePausedAndEndPanelsFitEveryWindowBesideTheMatchControls) {
+TEST_F(ScreenLayoutTest, ThePausedLeaveAndEndPanelsFitEveryWindowBesideTheMatchControls) {
     for (const layout_test::Window& win : layout_test::windows()) {
         SCOPED_TRACE(win.name());
         engine.reset();
@@ -74,6 +74,10 @@ TEST_F(ScreenLayoutTest, ThePausedAndEndPanelsFitEveryWindowBesideTheMatchContro
         GameplayScript::gameScript->OnPause(true);
         frames(2);
         expectFits("paused");
+        GameplayScript::gameScript->AskHome();
+        frames(2);
+        expectFits("asked to leave");
+        GameplayScript::gameScript->OnLeaveCancel();
         GameplayScript::gameScript->OnPause(false);
         Baizen::BaseGameManager::gameover("Player 1 Wins!");
         frames(2);
