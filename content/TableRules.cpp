@@ -22,7 +22,7 @@ constexpr float kColumn = 50.0f;
 constexpr float kEightColumn = 500.0f;
 constexpr int kIconDepth = 10;
 
-void addIcon(eng::GameObject* rack, int n) {
+void addIcon(eng::GameObject* rack, int n, bool nineBall) {
     eng::GameObject* obj = eng::engine().createObject(std::to_string(n), rack);
     obj->setLocalPosition(glm::vec3(0.0f));
     obj->setLocalScale(glm::vec3(0.0f));
@@ -32,7 +32,9 @@ void addIcon(eng::GameObject* rack, int n) {
     quad->depth = kIconDepth;
     auto* fit = obj->addComponent<ScreenFit>();
     fit->slot = ScreenFit::Slot::RackIcon;
-    fit->ref.x = n == 8 ? kEightColumn : kFirstColumn + kColumn * float(n - 1);
+    // The 8 stands apart between the 8-ball groups; in 9-ball it is one ball
+    // of the row, and the 9 takes the next column.
+    fit->ref.x = n == 8 && !nineBall ? kEightColumn : kFirstColumn + kColumn * float(n - 1);
     fit->apply();
 }
 
@@ -48,7 +50,7 @@ void addRack(eng::GameObject* tableRoot, bool nineBall) {
     if (eng::engine().sceneIndex() == 0) return;
     int balls = nineBall ? 9 : 15;
     for (int n = 1; n <= balls; ++n)
-        addIcon(rack, n);
+        addIcon(rack, n, nineBall);
 }
 } // namespace
 

@@ -126,10 +126,11 @@ class MatchScreenPlay : public GameWindow {
     }
 };
 
-// Two balls and the cue ball: a gentle shot from the middle is over in a
-// few seconds, and the next turn is a person's again.
+// Three balls (the 8 among them, as an 8-ball table must hold) and the cue
+// ball: a gentle shot from the middle is over in a few seconds, and the next
+// turn is a person's again.
 constexpr const char* kShortShot =
-    R"({"cueBall": [0.0, -0.4], "balls": {"1": [0.0, 0.2], "9": [-0.3, 0.8]}})";
+    R"({"cueBall": [0.0, -0.4], "balls": {"1": [0.0, 0.2], "8": [0.4, -0.9], "9": [-0.3, 0.8]}})";
 
 TEST_F(MatchScreenPlay, AReplayIsMarkedWithItsPaceAndTheShotControlsStandAsideUntilItEnds) {
     openMatch(2);

@@ -119,8 +119,11 @@ TEST_F(PoolIconsTest, TheNineBallRackOnlyDims) {
     startOn(true);
     EXPECT_EQ(dynamic_cast<PoolIcons8Ball*>(rack), nullptr);
     EXPECT_EQ(rack->icon(10), nullptr);
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 1; n <= 9; ++n) {
         EXPECT_EQ(rack->icon(n)->color, PoolIcons::kSetUpTint) << n;
+        // One row, ball by ball: the 8 has no place apart to hide under the 9.
+        EXPECT_EQ(rack->icon(n)->insetX, 100.0f + 50.0f * float(n - 1)) << n;
+    }
     pocketed(ball(5));
     EXPECT_EQ(rack->icon(5)->color, PoolIcons::kPocketedTint);
     EXPECT_TRUE(recorder->starting("group").empty());
