@@ -1,11 +1,11 @@
 #include "cue/CueBallPath.h"
 
+#include "cue/PlayingSurface.h"
 #include "cue/PoolCue.h"
 #include "cue/SpinControl.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/PoolPhysics.h"
-#include "engine/PoolTableShape.h"
 #include "engine/Rigidbody.h"
 #include "engine/Settings.h"
 #include "table/WhiteBall.h"
@@ -19,23 +19,6 @@ namespace {
 constexpr double kSearchStride = 0.25, kPathStride = 1.0 / 60.0;
 // A shot that has met nothing by then never will: the cue ball has stopped.
 constexpr double kSearchTime = 30.0, kPathTime = 10.0;
-
-// The table's own frame, as the pool model sees it: that of the table shape
-// on the cue ball's table (the world's frame when there is none).
-struct Frame {
-    glm::dvec3 origin{0.0};
-    glm::dquat rotation{1, 0, 0, 0};
-    glm::dvec3 toTable(const glm::vec3& p) const { return glm::inverse(rotation) * (glm::dvec3(p) - origin); }
-    glm::dvec3 dirToTable(const glm::vec3& d) const { return glm::inverse(rotation) * glm::dvec3(d); }
-    glm::vec3 toWorld(const glm::dvec3& p) const { return glm::vec3(origin + rotation * p); }
-};
-
-Frame frameOf(const eng::GameObject* ball) {
-    for (const eng::GameObject* o = ball; o; o = o->parent())
-        if (auto* shape = o->getComponent<eng::PoolTableShape>())
-            return {glm::dvec3(shape->gameObject()->position()), glm::dquat(shape->gameObject()->rotation())};
-    return {};
-}
 
 bool touches(const eng::pool::Event& e, int ball) {
     using K = eng::pool::Event::Kind;
@@ -149,23 +132,27 @@ void CueBallPath::recompute() {
     eng::pool::World w = physics->world();
     for (int j = 0; j < w.ballCount(); ++j)
         if (w.isFixed(j)) w.setFixed(j, false);
-    const Frame frame = frameOf(wb->gameObject());
+    const std::optional<PlayingSurface> surface = PlayingSurface::of(wb->gameObject());
+    if (!surface) return;
     const glm::vec3 f = glm::normalize(wb->gameObject()->forward());
     const glm::vec3 impulse = f * cue->powerScalar() * cue->power;
     eng::pool::BallState s = w.ball(i);
     if (!s.onTable()) return;
-    const glm::dvec3 v = frame.dirToTable(impulse) / double(rb->mass);
+    const glm::dvec3 v = surface->dirToTable(impulse) / double(rb->mass);
     s.velocity += glm::dvec3(v.x, 0.0, v.z);
     if (cue->tipOffset() != glm::vec2(0.0f))
         s.angularVelocity =
-            frame.dirToTable(WhiteBall::strikeSpin(impulse, cue->tipOffset(), wb->getRadius(), rb->mass));
+            surface->dirToTable(WhiteBall::strikeSpin(impulse, cue->tipOffset(), wb->getRadius(), rb->mass));
     w.setBallState(i, s);
 
-    const double height = frame.toTable(wb->gameObject()->position()).y;
+    const double height = surface->toTable(wb->gameObject()->position()).y;
     for (glm::dvec3 p : pathAfterFirstContact(w, i, reachLength)) {
         p.y = height;
-        m_path.push_back(frame.toWorld(p));
+        m_path.push_back(surface->toWorld(p));
     }
+    // A ball that drops ends the path at the pocket's centre, past the
+    // cushions' line: the line stops where the ball leaves the cloth.
+    surface->clip(m_path);
 }
 
 bool CueBallPath::wanted(const PoolCue* cue) const {

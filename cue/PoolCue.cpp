@@ -1,6 +1,7 @@
 #include "cue/PoolCue.h"
 
 #include "core/BaseGameManager.h"
+#include "cue/PlayingSurface.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -26,6 +27,15 @@ glm::vec3 rotY(float degrees, const glm::vec3& v) {
 }
 void setLine(eng::LineRenderer* l, const glm::vec4& color) {
     if (l) l->setColors(color, color);
+}
+// A straight guide line from `from` to `to`, kept on the playing surface.
+void drawLine(eng::LineRenderer* l, const std::optional<PlayingSurface>& surface, const glm::vec3& from,
+              const glm::vec3& to) {
+    if (!l) return;
+    std::vector<glm::vec3> points{from, to};
+    if (surface) surface->clip(points);
+    l->setPosition(0, points.front());
+    l->setPosition(1, points.back());
 }
 } // namespace
 
@@ -109,12 +119,12 @@ void PoolCue::handleRotate() {
         showOpenLine(B, f);
         return;
     }
-    // Where the cue ball's centre is at the moment of contact.
+    // Where the cue ball's centre is at the moment of contact; a sweep that
+    // slips through a pocket's mouth and meets a cushion's end behind it
+    // still ends the line at the mouth.
+    const std::optional<PlayingSurface> surface = PlayingSurface::of(wb->gameObject());
     glm::vec3 E = B + f * hit->distance;
-    if (main) {
-        main->setPosition(0, B);
-        main->setPosition(1, E);
-    }
+    drawLine(main, surface, B, E);
     if (second) second->gameObject()->setActive(false);
     m_targetBall.reset();
     setLine(main, kYellow);
@@ -130,11 +140,16 @@ void PoolCue::handleRotate() {
     glm::vec3 C = hit->gameObject->position();
     if (auto* ts = hit->gameObject->getComponent<eng::SphereCollider>())
         E = exactContact(B, f, R + ts->radius * hit->gameObject->lossyScale().x, C).value_or(E);
-    if (main) main->setPosition(1, E);
-    glm::vec3 P = C + departure(E, C) * reflectDistance;
+    drawLine(main, surface, B, E);
+    // The target point keeps its distance (the cue ball steers the struck
+    // ball toward it); the line shows the way only as far as the struck ball
+    // goes before it meets a cushion, a pocket's mouth or another ball.
+    const glm::vec3 D = departure(E, C);
+    glm::vec3 P = C + D * reflectDistance;
     if (second) {
-        second->setPosition(0, C);
-        second->setPosition(1, P);
+        const float reach = surface ? surface->reach(C, D, reflectDistance, {hit->gameObject, wb->gameObject()})
+                                    : reflectDistance;
+        drawLine(second, surface, C, C + D * reach);
     }
     m_targetPos = P;
 }
@@ -167,10 +182,16 @@ void PoolCue::showOpenLine(const glm::vec3& from, const glm::vec3& dir) {
     if (eng::LineRenderer* second = m_lr2.get()) second->gameObject()->setActive(false);
     eng::LineRenderer* main = lineRenderer.get();
     if (!main) return;
+    // Over a pocket's mouth: the line stops where the ball goes in.
+    WhiteBall* wb = m_whiteBall.get();
+    const std::optional<PlayingSurface> surface =
+        wb ? PlayingSurface::of(wb->gameObject()) : std::optional<PlayingSurface>{};
     float reach = kOpenLineReach;
-    if (auto edge = eng::Physics::raycast(from, dir, kOpenLineReach, edgeMask)) reach = edge->distance;
-    main->setPosition(0, from);
-    main->setPosition(1, from + dir * reach);
+    if (surface)
+        reach = surface->reach(from, dir, kOpenLineReach, {wb->gameObject()});
+    else if (auto edge = eng::Physics::raycast(from, dir, kOpenLineReach, edgeMask))
+        reach = edge->distance;
+    drawLine(main, surface, from, from + dir * reach);
     setLine(main, kYellow);
 }
 
@@ -188,13 +209,13 @@ void PoolCue::setTarget(PoolBall* ball, const glm::vec3& p2) {
         glm::vec3 away(p2.x - c.x, 0.0f, p2.z - c.z);
         float gap = 2.0f * wb->getRadius();
         glm::vec3 ghost = glm::dot(away, away) > 0 ? c - glm::normalize(away) * gap : c;
-        main->setPosition(0, wb->gameObject()->position());
-        main->setPosition(1, ghost);
+        drawLine(main, PlayingSurface::of(wb->gameObject()), wb->gameObject()->position(), ghost);
     }
     if (second && ball) {
+        // The computer's target is the pocket itself, past the cushions' line:
+        // its line ends at the mouth, as the person's does.
         second->gameObject()->setActive(true);
-        second->setPosition(0, ball->gameObject()->position());
-        second->setPosition(1, p2);
+        drawLine(second, PlayingSurface::of(ball->gameObject()), ball->gameObject()->position(), p2);
     }
 }
 

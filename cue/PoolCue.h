@@ -60,7 +60,8 @@ class PoolCue : public eng::Component {
 
   public:
     float minPowerScalar = 0.125f;
-    /// What ends an aim line that strikes nothing (the table's frame).
+    /// What ends an aim line that strikes nothing (the table's frame) on a
+    /// physics other than the pool model, which knows its pockets' mouths.
     eng::LayerMask edgeMask = 0;
     const eng::GuiSkin* skin0 = nullptr;
 

@@ -164,7 +164,7 @@ TEST_F(CueTest, AShotFiredAfterATurnWithoutAnAimUpdateGoesWhereTheNewAimSends) {
         << "along the line of centres of the aim fired, not the old straight-ahead target";
 }
 
-TEST_F(CueTest, AimingIntoAPocketMouthDropsTheOldTargetAndRunsTheLineToTheTableEdge) {
+TEST_F(CueTest, AimingIntoAPocketMouthDropsTheOldTargetAndEndsTheLineAtTheMouth) {
     setUpTable("8Ball");
     keepOnly({3});
     place(wb->gameObject(), 0, 0);
@@ -179,14 +179,95 @@ TEST_F(CueTest, AimingIntoAPocketMouthDropsTheOldTargetAndRunsTheLineToTheTableE
     EXPECT_FALSE(cue->secondLine()->isActiveAndEnabled());
     glm::vec3 from = cue->lineRenderer->getPosition(0), to = cue->lineRenderer->getPosition(1);
     EXPECT_NEAR(from.x, 0.0f, 1e-4f);
-    EXPECT_GT(to.x, TableGeometry::halfWidth) << "the line reaches through the mouth";
-    EXPECT_LT(to.x, TableGeometry::halfWidth + TableGeometry::cushionThickness + 0.2f)
-        << "and ends at the frame";
+    EXPECT_NEAR(to.x, TableGeometry::halfWidth - TableGeometry::ballRadius, 1e-4f)
+        << "the line ends where the ball goes over the mouth, not on the floor beyond";
     EXPECT_NEAR(to.z, 0.0f, 1e-4f);
     // The shot that follows carries no stale target to the cue ball.
     cue->requestFire();
     frames(1);
     EXPECT_EQ(wb->targetBall(), nullptr);
+}
+
+// Balls by every rail and pocket, struck toward it: each guide line (the
+// cue ball's, the struck ball's and the computer's) stays on the cloth a
+// ball's centre can cover, and the struck ball's line runs on until the ball
+// meets the cushion or goes over the pocket's mouth.
+struct EdgeCase {
+    const char* name;
+    glm::vec2 cueBall, struck;
+    /// The edge the struck ball goes to: a rail (x or z fixed) or a pocket.
+    enum { RailX, RailZ, Pocket } meets;
+};
+
+TEST_F(CueTest, EveryGuideLineStaysOnTheClothAndTheStruckBallsLineReachesTheCushion) {
+    setUpTable("8Ball");
+    keepOnly({3, 5});
+    place(ball(5)->gameObject(), -0.35f, -0.45f); // clear of every case's lines
+    const float R = TableGeometry::ballRadius;
+    const float X = TableGeometry::halfWidth - R, Z = TableGeometry::halfLength - R;
+    auto onCloth = [&](const glm::vec3& p) { return std::abs(p.x) <= X + 1e-5f && std::abs(p.z) <= Z + 1e-5f; };
+    auto nearestPocket = [](const glm::vec3& p) {
+        float best = 1e9f;
+        for (const TableGeometry::Pocket& k : TableGeometry::pockets())
+            best = std::min(best, glm::distance(glm::vec2(p.x, p.z), k.centre));
+        return best;
+    };
+    const EdgeCase cases[] = {
+        {"right rail", {0.25f, -0.3f}, {0.55f, 0.0f}, EdgeCase::RailX},
+        {"left rail", {-0.2f, 0.4f}, {-0.56f, 0.2f}, EdgeCase::RailX},
+        {"top rail", {0.0f, 0.9f}, {0.2f, 1.18f}, EdgeCase::RailZ},
+        {"bottom rail", {-0.1f, -0.8f}, {-0.25f, -1.2f}, EdgeCase::RailZ},
+        {"frozen on the top rail", {0.1f, 0.9f}, {0.3f, 1.27f - 0.9635f * R}, EdgeCase::RailZ},
+        {"side pocket", {0.2f, -0.4f}, {0.5f, -0.1f}, EdgeCase::Pocket},
+        {"corner pocket", {0.3f, 0.93f}, {0.5f, 1.13f}, EdgeCase::Pocket},
+        {"far corner pocket", {-0.3f, -0.9f}, {-0.52f, -1.15f}, EdgeCase::Pocket},
+    };
+    for (const EdgeCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        place(wb->gameObject(), k.cueBall.x, k.cueBall.y);
+        place(ball(3)->gameObject(), k.struck.x, k.struck.y);
+        frames(1);
+        const glm::vec2 d = k.struck - k.cueBall;
+        aim(glm::degrees(std::atan2(d.x, d.y)));
+        ASSERT_EQ(cue->targetBall(), ball(3));
+        eng::LineRenderer* lines[] = {cue->lineRenderer.get(), cue->secondLine()};
+        for (eng::LineRenderer* l : lines)
+            for (int i = 0; i < l->positionCount(); ++i)
+                EXPECT_TRUE(onCloth(l->getPosition(i))) << "vertex " << i << " at " << l->getPosition(i).x << ", "
+                                                        << l->getPosition(i).z;
+        const glm::vec3 end = cue->secondLine()->getPosition(1);
+        if (k.meets == EdgeCase::RailX) {
+            EXPECT_NEAR(std::abs(end.x), X, 1e-4f) << "reaches the cushion";
+        } else if (k.meets == EdgeCase::RailZ) {
+            EXPECT_NEAR(std::abs(end.z), Z, 1e-4f) << "reaches the cushion";
+        } else {
+            EXPECT_TRUE(std::abs(std::abs(end.x) - X) < 1e-4f || std::abs(std::abs(end.z) - Z) < 1e-4f)
+                << "reaches the edge of the cloth";
+            EXPECT_LT(nearestPocket(end), 0.07f) << "at the pocket's mouth";
+        }
+        // The line is drawn along the aim's line of centres, as before (a
+        // ball frozen on the rail has almost none to draw).
+        const glm::vec3 start = cue->secondLine()->getPosition(0), c = ball(3)->gameObject()->position();
+        if (glm::distance(start, end) > 0.01f) {
+            EXPECT_GT(glm::dot(glm::normalize(end - start), glm::normalize(cue->targetPos() - c)), 0.9999f);
+        }
+        // The computer aims the same ball at the nearest pocket's centre.
+        glm::vec2 pocket{0.0f};
+        float best = 1e9f;
+        for (const TableGeometry::Pocket& p : TableGeometry::pockets())
+            if (float dist = glm::distance(p.centre, k.struck); dist < best) best = dist, pocket = p.centre;
+        cue->setTarget(ball(3), {pocket.x, TableGeometry::ballY, pocket.y});
+        for (eng::LineRenderer* l : lines)
+            for (int i = 0; i < l->positionCount(); ++i)
+                EXPECT_TRUE(onCloth(l->getPosition(i))) << "the computer's line, vertex " << i;
+    }
+    // A line between the balls: the struck ball's line stops at the ball it meets.
+    place(wb->gameObject(), 0, -0.3f);
+    place(ball(3)->gameObject(), 0, 0.0f);
+    place(ball(5)->gameObject(), 0, 0.4f);
+    frames(1);
+    aim(0);
+    EXPECT_NEAR(cue->secondLine()->getPosition(1).z, 0.4f - 2 * R, 1e-4f);
 }
 
 TEST_F(CueTest, LegalFirstBallsByGame) {

@@ -230,6 +230,56 @@ TEST_F(SpinControlTest, ThePathLineEndsWhereTheCueBallGoesWithStunFollowAndDraw)
     EXPECT_LT(ends[2].z, ends[0].z - R);
 }
 
+// The cue ball's path after contact, sent into a rail by a cut and after
+// the object ball into a pocket by follow: it stays on the cloth a ball's
+// centre can cover and ends at the cushion or the pocket's mouth, not on the
+// rail or in the pocket's drop beyond.
+TEST_F(SpinControlTest, ThePathLineEndsAtTheCushionOrThePocketsMouth) {
+    openMatch(0);
+    keepOnly({1});
+    using Baizen::TableGeometry;
+    const float R = TableGeometry::ballRadius;
+    const float X = TableGeometry::halfWidth - R, Z = TableGeometry::halfLength - R;
+    auto check = [&](const char* pocketId) {
+        const std::vector<glm::vec3> line = path->path();
+        ASSERT_GE(line.size(), 2u);
+        for (const glm::vec3& p : line)
+            EXPECT_TRUE(std::abs(p.x) <= X + 1e-5f && std::abs(p.z) <= Z + 1e-5f)
+                << "path point " << p.x << ", " << p.z << " off the cloth";
+        const glm::vec3 end = line.back();
+        if (!pocketId) {
+            EXPECT_NEAR(std::abs(end.x), X, 1e-4f) << "ends at the cushion";
+            return;
+        }
+        for (const auto& k : TableGeometry::pockets()) {
+            if (std::string(k.id) == pocketId) {
+                EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), k.centre), 0.08f) << "ends at the mouth";
+            }
+        }
+    };
+    auto aimAlong = [&](const glm::vec3& dir, float power, float tipY) {
+        wb->gameObject()->setRotation(glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0)));
+        cue->setPowerScalar(power);
+        cue->setTipOffset({0.0f, tipY});
+        cue->requestRotate();
+        frames(2);
+    };
+    {
+        SCOPED_TRACE("cut into the right rail");
+        ASSERT_TRUE(engine->runUntil([&] { return personAims(); }, 10.0f));
+        place(wb, 0.5f, 0.0f);
+        place(ball(1), 0.5f - 2 * R * std::sin(glm::radians(40.0f)), 0.15f);
+        aimAlong({0, 0, 1}, 0.4f, 0.0f);
+        check(nullptr);
+    }
+    for (const char* id : {"TopRight", "MiddleLeft"}) {
+        SCOPED_TRACE(id);
+        const glm::vec3 dir = lineUp(ball(1), id, 0.12f, 0.3f);
+        aimAlong(dir, 0.35f, 0.9f);
+        check(id);
+    }
+}
+
 TEST_F(SpinControlTest, TheOptionsSwitchHidesThePathLineAndIsStored) {
     ASSERT_FALSE(eng::Settings::hasKey("CueBallPath"));
     EXPECT_TRUE(CueBallPath::enabled()) << "absent: on";
