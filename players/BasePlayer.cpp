@@ -21,6 +21,8 @@ void BasePlayer::start() {
     // The table's cue ball, not one of the player's own: every player plays
     // the ball the referee hands over.
     m_ball = TableScope::first<WhiteBall>(gameObject());
+    // Before the first shot: every player starts at the cue's own power.
+    if (PoolCue* cue = m_cue.get()) m_ownPower = cue->powerScalar();
     m_myTurn = playerIndex == 0;
     onPlayerTurn(0);
 }
@@ -31,6 +33,7 @@ void BasePlayer::onEnable() {
     BaseGameManager::onResetPlayer.add<&BasePlayer::onResetPlayer>(this);
     BaseGameManager::onSetStripesOrSolids.add<&BasePlayer::onSetStripesOrSolids>(this);
     BaseGameManager::onGameStart.add<&BasePlayer::onGameStart>(this);
+    BaseGameManager::onFireBall.add<&BasePlayer::onFireBall>(this);
 }
 
 void BasePlayer::onDisable() {
@@ -39,6 +42,7 @@ void BasePlayer::onDisable() {
     BaseGameManager::onPlayerTurn.remove<&BasePlayer::onPlayerTurn>(this);
     BaseGameManager::onResetPlayer.remove<&BasePlayer::onResetPlayer>(this);
     BaseGameManager::onGameStart.remove<&BasePlayer::onGameStart>(this);
+    BaseGameManager::onFireBall.remove<&BasePlayer::onFireBall>(this);
 }
 
 void BasePlayer::onMyTurn() {
@@ -46,6 +50,8 @@ void BasePlayer::onMyTurn() {
     if (!cue) return;
     cue->greaterThen8 = m_greaterThen8;
     cue->areAllBallsDown = areAllBallsDown();
+    if (m_ownPower < 0) m_ownPower = cue->powerScalar();
+    cue->setPowerScalar(m_ownPower);
     cue->gameObject()->setActive(true);
 }
 
@@ -58,6 +64,11 @@ void BasePlayer::onPlayerTurn(int pi) {
         notMyTurn();
         m_myTurn = false;
     }
+}
+
+void BasePlayer::onFireBall() {
+    // The shooter is the player in turn (it stays so until the hand-over).
+    if (PoolCue* cue = m_cue.get(); cue && m_myTurn) m_ownPower = cue->powerScalar();
 }
 
 void BasePlayer::onGameOver(std::string) {

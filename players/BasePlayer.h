@@ -33,6 +33,10 @@ class BasePlayer : public eng::Component {
     eng::Ref<PoolCue> m_cue;
     int m_greaterThen8 = 0;
     std::vector<eng::Ref<PoolBall>> m_balls;
+    /// The power of this player's last shot (the cue's own at the start),
+    /// put back on the cue's slider at each of its turns: the shared cue
+    /// would otherwise show the last shooter's, the computer's included.
+    float m_ownPower = -1;
 
   public:
     std::string playerName = "Player 1";
@@ -56,6 +60,7 @@ class BasePlayer : public eng::Component {
     void onGameOver(std::string vic);
     void onSetStripesOrSolids(int pi, bool greater8);
     void onResetPlayer(int pi);
+    void onFireBall();
 
     // --- queries and entries kept for the scene ---
     bool areAllBallsDown() const;
@@ -66,6 +71,8 @@ class BasePlayer : public eng::Component {
 
     bool myTurn() const { return m_myTurn; }
     bool fired() const { return m_fired; }
+    /// What this player's turns start the power at (negative: the cue's own).
+    float ownPower() const { return m_ownPower; }
     bool gameOver() const { return m_gameOver; }
     int greaterThen8() const { return m_greaterThen8; }
 

@@ -471,6 +471,59 @@ TEST_F(HumanTest, ArrowKeysTurnTheAimFinelyAndMoveThePower) {
     EXPECT_FLOAT_EQ(cue->powerScalar(), cue->minPowerScalar); // never below the slider's end
 }
 
+// The cue and its slider are shared, but each person's turn starts at the
+// power of that person's own last shot (the cue's own before it), played
+// through real turns: neither the computer's choice nor the other person's
+// ever shows on it.
+struct PowerCase {
+    const char* name;
+    int humans, computers;
+};
+class OwnPowerTest : public HumanTest, public ::testing::WithParamInterface<PowerCase> {};
+
+TEST_P(OwnPowerTest, EachPersonsTurnStartsAtTheirOwnLastPower) {
+    const PowerCase k = GetParam();
+    startMatch(false, k.humans, k.computers);
+    const float start = cue->powerScalar();
+    const float chosen[2] = {0.55f, 0.8f};
+    bool shot[2] = {false, false}, cameBack[2] = {false, false};
+    int lastShooter = -1;
+    auto turnNow = [&] {
+        const std::vector<std::string> turns = recorder->starting("turn ");
+        return turns.empty() ? 0 : std::stoi(turns.back().substr(5));
+    };
+    auto done = [&] {
+        for (int i = 0; i < k.humans; ++i)
+            if (!cameBack[i]) return false;
+        return true;
+    };
+    for (int shots = 0; shots < 16 && !done(); ++shots) {
+        const int who = turnNow();
+        if (HumanPlayer* h = human(who)) {
+            ASSERT_TRUE(engine->runUntil([&] { return h->mayFire() && h->myTurn(); }, 5.0f));
+            frames(1);
+            EXPECT_FLOAT_EQ(cue->powerScalar(), shot[who] ? chosen[who] : start)
+                << "player " << who << " after player " << lastShooter << "'s shot";
+            if (shot[who] && lastShooter != who) cameBack[who] = true;
+            cue->setPowerScalar(chosen[who]); // as the slider sets it
+            shot[who] = true;
+            pressSpace();
+        } else {
+            ASSERT_TRUE(engine->runUntil([&] { return cue->state() == PoolCue::ROLL; }, 30.0f));
+            EXPECT_NE(cue->powerScalar(), chosen[0]) << "the computer chose a power of its own";
+        }
+        lastShooter = who;
+        ASSERT_TRUE(awaitJudgement(60.0f));
+        ASSERT_TRUE(awaitTurn(10.0f));
+        ASSERT_TRUE(recorder->starting("gameover").empty()) << "the match must go on for the test";
+    }
+    EXPECT_TRUE(done()) << "every person had a turn after another player's shot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, OwnPowerTest,
+                         ::testing::Values(PowerCase{"AgainstTheComputer", 1, 1}, PowerCase{"TwoPeople", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HumanTest, NothingFiresWhileTheGameIsPaused) {
     startMatch(true, 2, 0);
     frames(1);
