@@ -88,7 +88,9 @@ bool SpinControl::pointer(glm::vec2& at, bool& began) const {
         began = t.phase == eng::TouchPhase::Began;
         return true;
     }
-    if (!eng::Input::getMouseButton(0)) return false;
+    // A click quicker than a frame comes down and up in the same one: it is
+    // a tap all the same, and puts the dot where it lands.
+    if (!eng::Input::getMouseButton(0) && !eng::Input::getMouseButtonDown(0)) return false;
     at = eng::Input::mousePosition();
     began = eng::Input::getMouseButtonDown(0);
     return true;

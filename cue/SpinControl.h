@@ -1,6 +1,6 @@
 #pragma once
 // The spin control of the match screen: the cue ball's face with a dot where
-// the tip will meet it. A press or drag on the face puts the dot there (the
+// the tip will meet it. A tap, press or drag on the face puts the dot there (the
 // keys W/A/S/D move it through the human player); it never leaves the ring
 // of the largest offset that does not miscue. The cue keeps the offset and
 // puts it back to the centre after every shot, so the dot only shows it.

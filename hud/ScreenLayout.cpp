@@ -217,10 +217,11 @@ float ScreenLayout::sliderKnobReach() {
 }
 
 LayoutRect ScreenLayout::spinControl() {
-    // Level with the fire button's bottom and no taller than it; it stops at
-    // the strip's top unless a finger needs more.
+    // Level with the fire button and as big: the face is a pad a finger puts
+    // a point on, so never under a touch target either. The control strip
+    // reaches over it, so a press on it never turns the aim.
     const LayoutRect fire = fireButton();
-    const float side = std::max(std::min(fire.h, controlStrip() - fire.y), minTargetPx());
+    const float side = std::max(fire.h, minTargetPx());
     return {margin(), fire.y, side, side};
 }
 
@@ -233,10 +234,11 @@ LayoutRect ScreenLayout::powerSlider() {
 }
 
 float ScreenLayout::controlStrip() {
-    // The slider's knob stays inside the strip (60 px on the reference
-    // screen); the track is centred on the fire button.
+    // The slider's knob and the spin control stay inside the strip (70 px on
+    // the reference screen, the spin control's top); the track is centred on
+    // the fire button.
     const LayoutRect fire = fireButton();
-    return std::max(kStrip * hudScale(), fire.y + 0.5f * fire.h + sliderKnobReach());
+    return std::max({kStrip * hudScale(), fire.y + 0.5f * fire.h + sliderKnobReach(), spinControl().top()});
 }
 
 LayoutRect ScreenLayout::tableView() {

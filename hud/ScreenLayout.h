@@ -89,8 +89,8 @@ class ScreenLayout {
     static LayoutRect fireCaption();
     static float captionFont();
     /// The spin control (the cue ball's face), at the left end of the bottom
-    /// strip: inside the strip wherever the strip is a finger tall, so a
-    /// press on it never turns the aim.
+    /// strip: as big as the fire button and at least a touch target, and
+    /// always inside the strip, so a press on it never turns the aim.
     static LayoutRect spinControl();
     /// The power slider's track, right of the spin control; its knob reaches
     /// sliderKnobReach() past both ends.
@@ -98,7 +98,8 @@ class ScreenLayout {
     static float sliderKnobReach();
     static float sliderHeight();
     /// Height of the bottom strip where drags do not turn the cue ball: the
-    /// power slider's band, 60 px on the reference screen.
+    /// band of the power slider and the spin control, 70 px on the reference
+    /// screen.
     static float controlStrip();
     /// What the overview camera keeps the whole table inside: between the
     /// controls at the bottom and the banner at the top.

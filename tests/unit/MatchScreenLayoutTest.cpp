@@ -124,6 +124,50 @@ TEST_F(MatchScreenLayoutTest, EveryWindowShowsEveryControlOnScreenApartAndBigEno
     }
 }
 
+// The spin control's face is a pad a finger puts a point on: as big as the
+// fire button and never under a touch target, inside the strip where drags
+// do not turn the aim, and clear of every control the layout places, shown
+// now or not (the replay's and the practice table's among them).
+TEST_F(MatchScreenLayoutTest, TheSpinFaceIsAFingersTargetInsideTheStripAndClearOfEveryControl) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {640, 480}, {720, 1280}, {2340, 1080}, {2048, 1536}};
+    for (auto [w, h] : sizes)
+        for (bool touch : {false, true}) {
+            const layout_test::Window win{w, h, touch};
+            SCOPED_TRACE(win.name());
+            openMatch(win);
+            auto* spin = engine->findObjectOfType<Baizen::SpinControl>();
+            ASSERT_TRUE(spin && spin->shown());
+            Area face{"spin control"};
+            spin->face->screenRect(face.x, face.y, face.w, face.h);
+            EXPECT_GE(std::min(face.w, face.h) + 0.01f, ScreenLayout::minTargetPx());
+            EXPECT_GE(std::min(face.w, face.h) + 0.01f, ScreenLayout::fireButton().h);
+            EXPECT_LE(face.y + face.h, ScreenLayout::controlStrip() + 0.01f) << "a press on it would turn the aim";
+
+            std::vector<Area> others;
+            auto add = [&](const std::string& name, const Baizen::LayoutRect& r) {
+                others.push_back({name, r.x, r.y, r.w, r.h});
+            };
+            for (int i = 0; i < 3; ++i)
+                add("top control " + std::to_string(i), ScreenLayout::topControl(i));
+            for (int i = 0; i < 2; ++i)
+                add("replay control " + std::to_string(i), ScreenLayout::replayControl(i));
+            for (int row = 0; row < ScreenLayout::kPracticeRows; ++row)
+                for (int column = 0; column < 2; ++column)
+                    add("practice control " + std::to_string(row) + "," + std::to_string(column),
+                        ScreenLayout::practiceControl(row, column));
+            add("banner", ScreenLayout::bannerBand());
+            add("fire button", ScreenLayout::fireButton());
+            add("fire caption", ScreenLayout::fireCaption());
+            Baizen::LayoutRect track = ScreenLayout::powerSlider();
+            track.x -= ScreenLayout::sliderKnobReach();
+            track.w += 2 * ScreenLayout::sliderKnobReach();
+            add("power slider", track);
+            for (const Area& o : others)
+                EXPECT_FALSE(face.overlaps(o)) << "the spin control covers the " << o.name;
+            layout_test::expectInsideAndApart(controls());
+        }
+}
+
 TEST_F(MatchScreenLayoutTest, TurningOrResizingTheWindowMidMatchPlacesEverythingAgain) {
     openMatch({1280, 720});
     for (const layout_test::Window& win :

@@ -101,10 +101,11 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenIsDrawnAtItsOwnSizeAndBiggerWindowsSc
         EXPECT_NEAR(ScreenLayout::panelScale(), c.panel, 1e-4f);
         EXPECT_NEAR(ScreenLayout::hudScale(), c.hud, 1e-4f);
     }
-    // The slider strip the person's drags keep out of is 60 px there, and the
-    // rack's columns land on their reference pixels.
+    // The strip of the slider and the spin control that the person's drags
+    // keep out of is 70 px there (up to the spin control's and the fire
+    // button's top), and the rack's columns land on their reference pixels.
     layout_test::apply({1280, 720, false});
-    EXPECT_FLOAT_EQ(ScreenLayout::controlStrip(), 60.0f);
+    EXPECT_FLOAT_EQ(ScreenLayout::controlStrip(), 70.0f);
     EXPECT_FLOAT_EQ(ScreenLayout::rackX(600.0f), 600.0f);
 
     // A touch screen of unknown density is taken for a 160 dpi phone: 9 mm
