@@ -25,7 +25,8 @@ std::optional<PlayingSurface> PlayingSurface::of(const eng::GameObject* ball) {
     return PlayingSurface(*physics, ball);
 }
 
-PlayingSurface::PlayingSurface(const eng::PoolPhysics& physics, const eng::GameObject* ball) : m_physics(&physics) {
+PlayingSurface::PlayingSurface(const eng::PoolPhysics& physics, const eng::GameObject* ball)
+    : m_physics(&physics) {
     // The table's own frame, as the pool model sees it: that of the table
     // shape on the ball's table (the world's frame when there is none).
     for (const eng::GameObject* o = ball; o; o = o->parent())
@@ -98,7 +99,8 @@ float PlayingSurface::reach(const glm::vec3& from, const glm::vec3& dir, float m
     double best = std::min(double(maxDistance), toEdge(p, d));
     std::vector<int> ignored;
     for (const eng::GameObject* o : passThrough)
-        if (const auto* c = o ? o->getComponent<eng::SphereCollider>() : nullptr) ignored.push_back(m_physics->ballOf(*c));
+        if (const auto* c = o ? o->getComponent<eng::SphereCollider>() : nullptr)
+            ignored.push_back(m_physics->ballOf(*c));
     for (const eng::pool::SweepHit& hit : m_physics->world().sweepAll(p, d, best)) {
         if (hit.ball >= 0 && std::find(ignored.begin(), ignored.end(), hit.ball) != ignored.end()) continue;
         best = std::min(best, hit.distance);

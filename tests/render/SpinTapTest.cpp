@@ -63,7 +63,7 @@ TEST_F(SpinTapTest, ATapPutsTheDotWhereItLandsWithoutTurningTheAim) {
     struct Case {
         const char* name;
         bool finger;
-        int framesDown; ///< frames between the press and the release
+        int framesDown;  ///< frames between the press and the release
         glm::vec2 aimAt; ///< where on the face, in tip offsets
     };
     const Case cases[] = {{"a click within one frame", false, 0, {0.5f, -0.3f}},
@@ -94,7 +94,8 @@ TEST_F(SpinTapTest, ATapPutsTheDotWhereItLandsWithoutTurningTheAim) {
         EXPECT_NEAR(cue->tipOffset().y, want.y, 0.011f);
         float dx, dy, dw, dh;
         spin->dot->screenRect(dx, dy, dw, dh);
-        EXPECT_NEAR(glm::distance(glm::vec2(dx + 0.5f * dw, dy + 0.5f * dh), centre + want * reach), 0.0f, 0.5f)
+        EXPECT_NEAR(glm::distance(glm::vec2(dx + 0.5f * dw, dy + 0.5f * dh), centre + want * reach), 0.0f,
+                    0.5f)
             << "the dot shows it";
         EXPECT_EQ(wb->gameObject()->rotation(), aim) << "a tap on the face turns no aim";
     }
