@@ -2,6 +2,7 @@
 
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
+#include "display/ViewFit.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -61,11 +62,48 @@ Fit fitOverview(bool across, glm::vec2 half, float tanHalfFov, const LayoutRect&
     glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     Fit f;
     f.rot = across ? turn * down : down;
-    const float H = float(eng::Screen::height());
+    const float H = float(std::max(eng::Screen::height(), 1));
     const float alongW = across ? half.x : half.y, alongH = across ? half.y : half.x;
     // At distance d one world metre covers H / (2 d tan) pixels, both ways.
-    f.distance = std::max(alongW * H / (tanHalfFov * view.w), alongH * H / (tanHalfFov * view.h));
+    f.distance = std::max(alongW * H / (tanHalfFov * std::max(view.w, 1.0f)),
+                          alongH * H / (tanHalfFov * std::max(view.h, 1.0f)));
     return f;
+}
+
+// Whichever way round shows the table larger.
+Fit bestOverview(glm::vec2 half, float tanHalfFov, const LayoutRect& view) {
+    Fit a = fitOverview(true, half, tanHalfFov, view), b = fitOverview(false, half, tanHalfFov, view);
+    return a.distance <= b.distance ? a : b;
+}
+
+// The straight-down camera's screen axes on the bed.
+void screenAxes(const glm::quat& rot, glm::vec3& right, glm::vec3& up) {
+    const glm::vec3 forward = rot * glm::vec3(0, 0, 1);
+    up = rot * glm::vec3(0, 1, 0);
+    right = glm::normalize(glm::cross(forward, up));
+}
+
+// Half the extent of `points` along `axis`, and their middle there.
+void spanAlong(const std::vector<glm::vec3>& points, const glm::vec3& axis, float& half, float& middle) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const glm::vec3& p : points) {
+        lo = std::min(lo, glm::dot(p, axis));
+        hi = std::max(hi, glm::dot(p, axis));
+    }
+    half = points.empty() ? 0.0f : 0.5f * (hi - lo);
+    middle = points.empty() ? 0.0f : 0.5f * (hi + lo);
+}
+
+// The smallest factor in [a, b] at which `shows` holds, to a thousandth of
+// the range; b when none does. What a view shows only grows with distance.
+template <class Shows> float smallestShowing(float a, float b, Shows shows) {
+    if (a >= b || shows(a)) return a;
+    if (!shows(b)) return b;
+    for (int i = 0; i < 10; ++i) {
+        const float m = 0.5f * (a + b);
+        (shows(m) ? b : a) = m;
+    }
+    return b;
 }
 } // namespace
 
@@ -97,67 +135,193 @@ void AimCamera::toggleView() {
     eng::Settings::setInt(kViewKey, int(m_view));
 }
 
+ViewFit AimCamera::fit() const {
+    return ViewFit(tanHalfFov(gameObject()), ScreenLayout::tableView());
+}
+
+float AimCamera::zoom() const {
+    return zoomOf(shownView());
+}
+
+float AimCamera::zoomOf(View v) const {
+    const glm::vec2 r = zoomRange(v);
+    return std::clamp(m_zoom[v], r.x, r.y);
+}
+
+glm::vec2 AimCamera::zoomRange(View v) const {
+    // While the balls roll there is no aim to keep in view: the whole table.
+    if (!m_aim.valid) return {1.0f, 1.0f};
+    const ViewFit vf = fit();
+    const float radius = m_aim.radius;
+    if (v == Overview) {
+        const glm::vec2 lim = overviewZoomLimits;
+        auto showsAim = [&](float z) {
+            glm::vec3 pos;
+            glm::quat rot;
+            overviewPoseAt(z, pos, rot);
+            return vf.shows(pos, rot, m_aim.points, radius);
+        };
+        const float out = std::max(lim.y, lim.x);
+        return {smallestShowing(lim.x, std::min(1.0f, out), showsAim), out};
+    }
+    const glm::vec2 lim = aimZoomLimits;
+    auto showsAim = [&](float z) {
+        glm::vec3 pos;
+        glm::quat rot;
+        behindBallPoseAt(z, pos, rot);
+        return vf.shows(pos, rot, m_aim.points, radius);
+    };
+    const std::vector<glm::vec3> corners = tableCorners();
+    auto showsTable = [&](float z) {
+        glm::vec3 pos;
+        glm::quat rot;
+        behindBallPoseAt(z, pos, rot);
+        return vf.shows(pos, rot, corners, 0.0f);
+    };
+    const float lo = smallestShowing(std::min(lim.x, 1.0f), 1.0f, showsAim);
+    const float hi = smallestShowing(1.0f, std::max(lim.y, 1.0f), showsTable);
+    return {lo, std::max(lo, hi)};
+}
+
+std::vector<glm::vec3> AimCamera::tableCorners() const {
+    const glm::vec2 h = tableHalfSize;
+    return {{-h.y, 0, -h.x}, {h.y, 0, -h.x}, {-h.y, 0, h.x}, {h.y, 0, h.x}};
+}
+
 void AimCamera::applyZoomInput() {
     const float steps = eng::Input::scrollDelta(), pinch = eng::Input::pinchDelta();
     if (steps == 0 && pinch == 0) return;
-    // The view being looked at is the one zoomed: the overview while no
-    // person aims, else the chosen aiming view.
-    const int v = m_aiming ? m_view : Overview;
-    const glm::vec2 lim = v == Overview ? overviewZoomLimits : aimZoomLimits;
-    float z = m_zoom[v] * std::pow(zoomPerStep, steps) * std::exp(-pinch / pinchPixels);
-    m_zoom[v] = std::clamp(z, lim.x, lim.y);
+    // The view being looked at is the one zoomed, from where it stands now.
+    const View v = shownView();
+    const glm::vec2 r = zoomRange(v);
+    const float z = zoomOf(v) * std::pow(zoomPerStep, steps) * std::exp(-pinch / pinchPixels);
+    m_zoom[v] = std::clamp(z, r.x, r.y);
 }
 
 void AimCamera::overviewPose(glm::vec3& pos, glm::quat& rot) const {
-    const float t = tanHalfFov(gameObject());
-    const LayoutRect view = ScreenLayout::tableView();
-    // Whichever way round shows the table larger.
-    Fit a = fitOverview(true, tableHalfSize, t, view), b = fitOverview(false, tableHalfSize, t, view);
-    const Fit& f = a.distance <= b.distance ? a : b;
-    const float d = f.distance * m_zoom[Overview];
+    overviewPoseAt(zoomOf(Overview), pos, rot);
+}
+
+void AimCamera::overviewPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
+    const ViewFit vf = fit();
+    const float t = vf.tanHalfFov();
+    const LayoutRect view = vf.view();
+    const Fit f = bestOverview(tableHalfSize, t, view);
+    const float d = f.distance * z;
     rot = f.rot;
-    // Shift sideways so the table's centre lands on the view's centre.
-    const float W = float(eng::Screen::width()), H = float(eng::Screen::height());
+    const float W = float(std::max(eng::Screen::width(), 1)), H = float(std::max(eng::Screen::height(), 1));
     const float pixelsPerMetre = H / (2.0f * d * t);
-    const glm::vec3 forward = rot * glm::vec3(0, 0, 1), up = rot * glm::vec3(0, 1, 0);
-    const glm::vec3 right = glm::normalize(glm::cross(forward, up));
+    glm::vec3 right, up;
+    screenAxes(rot, right, up);
+    // Zoomed in, the view centres on the aim, but never shows past the
+    // table's edge where it need not: the whole table fits at 1.
+    glm::vec3 centre(0.0f);
+    if (m_aim.valid && z < 1.0f) {
+        float halfR, halfU, midR, midU;
+        spanAlong(m_aim.points, right, halfR, midR);
+        spanAlong(m_aim.points, up, halfU, midU);
+        const glm::vec2 half = tableHalfSize; // x along z, y across
+        const float tableR = std::fabs(right.z) * half.x + std::fabs(right.x) * half.y;
+        const float tableU = std::fabs(up.z) * half.x + std::fabs(up.x) * half.y;
+        const float roomR = std::max(0.0f, tableR - 0.5f * view.w / pixelsPerMetre);
+        const float roomU = std::max(0.0f, tableU - 0.5f * view.h / pixelsPerMetre);
+        centre = right * std::clamp(midR, -roomR, roomR) + up * std::clamp(midU, -roomU, roomU);
+        centre.y = 0;
+    }
+    // Shift sideways so that centre lands on the view's centre.
     const float dx = (view.x + 0.5f * view.w - 0.5f * W) / pixelsPerMetre;
     const float dy = (view.y + 0.5f * view.h - 0.5f * H) / pixelsPerMetre;
-    pos = glm::vec3(0, d, 0) - right * dx - up * dy;
+    pos = centre + glm::vec3(0, d, 0) - right * dx - up * dy;
 }
 
-WhiteBall* AimCamera::ballAimedByAPerson() const {
+void AimCamera::behindBallPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
+    const glm::vec3 b = m_aim.ball, f = m_aim.dir, vertical(0, 1, 0);
+    // How far ahead the aim's line and the ball it points at reach.
+    float reach = 0;
+    for (const glm::vec3& p : m_aim.points)
+        reach = std::max(reach, glm::dot(p - b, f));
+    const float close = lookAhead > 0 ? std::clamp(1.0f - reach / lookAhead, 0.0f, 1.0f) : 0.0f;
+    // An aim that ends close ahead lifts the camera, so it looks down on the
+    // cloth around the ball instead of past the cushion at the room.
+    const float e0 = std::atan2(height, behind);
+    const float e = e0 + close * std::max(glm::radians(closeElevation) - e0, 0.0f);
+    const float d = std::hypot(behind, height) * z;
+    pos = b - f * (d * std::cos(e)) + vertical * (d * std::sin(e));
+
+    // The pitch (down from level) that would put a point at the middle of
+    // the screen, and the range that keeps every aimed point, ball and all,
+    // between the controls.
+    auto down = [&](const glm::vec3& p) { return std::atan2(pos.y - p.y, glm::dot(p - pos, f)); };
+    const ViewFit vf = fit();
+    const LayoutRect view = vf.view();
+    const float mid = 0.5f * float(std::max(eng::Screen::height(), 1)), ppt = vf.pixelsPerTangent();
+    const float below = std::atan((view.y + ViewFit::kSparePixels - mid) / ppt);
+    const float above = std::atan((view.top() - ViewFit::kSparePixels - mid) / ppt);
+    float lo = -1.5f, hi = 1.5f;
+    for (const glm::vec3& p : m_aim.points) {
+        const float r = std::asin(std::min(1.0f, m_aim.radius / std::max(glm::distance(p, pos), 1e-3f)));
+        lo = std::max(lo, down(p) + r + below);
+        hi = std::min(hi, down(p) - r + above);
+    }
+    // Normally centred a little ahead of the ball; an aim that ends close
+    // puts its end high, with the cloth behind the ball under it.
+    float pitch = glm::mix(down(b + f * std::min(lookAhead, reach)), hi, 0.5f * close);
+    pitch = lo <= hi ? std::clamp(pitch, lo, hi) : 0.5f * (lo + hi);
+    rot = lookRotation(f * std::cos(pitch) - vertical * std::sin(pitch), vertical);
+}
+
+bool AimCamera::personAiming() const {
     // A replay is watched as the shot was, from the view a rolling shot gets.
-    if (ShotReplay::anyPlaying()) return nullptr;
+    if (ShotReplay::anyPlaying()) return false;
     PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
-    if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return nullptr;
+    if (!referee || referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) return false;
     WhiteBall* wb = referee->whiteBall();
-    if (!wb || wb->isRolling() || wb->isDragging()) return nullptr;
+    if (!wb || wb->isRolling() || wb->isDragging()) return false;
     // A person whose controls are switched off (the practice set-up) is not aiming.
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
-        if (h->isActiveAndEnabled() && h->myTurn()) return wb;
-    return nullptr;
+        if (h->isActiveAndEnabled() && h->myTurn()) return true;
+    return false;
 }
 
-void AimCamera::behindBallPose(const WhiteBall* aimed, glm::vec3& pos, glm::quat& rot) const {
-    const eng::GameObject* ball = aimed->gameObject();
-    glm::vec3 b = ball->position();
+void AimCamera::readAim() {
+    PoolCue* cue = PoolCue::poolCue.get();
+    WhiteBall* wb = cue ? cue->whiteBall() : nullptr;
+    PoolGameScript* referee = eng::engine().findObjectOfType<PoolGameScript>();
+    if (!wb || cue->state() != PoolCue::ROTATE || wb->isRolling() || ShotReplay::anyPlaying() || !referee ||
+        referee->state() == PoolGameScript::ROLLING || referee->isGameOver()) {
+        m_aim = Aim{};
+        return;
+    }
+    // A ball in the hand keeps the aim where it was picked up: a view that
+    // followed it would slide the table under the pointer.
+    if (wb->isDragging() && m_aim.valid) return;
+    const eng::GameObject* ball = wb->gameObject();
+    m_aim.valid = true;
+    m_aim.ball = ball->position();
+    m_aim.radius = wb->getRadius();
     glm::vec3 f = ball->forward();
     f.y = 0;
-    f = glm::length(f) > 0 ? glm::normalize(f) : glm::vec3(0, 0, 1);
-    const float z = m_zoom[BehindBall];
-    pos = b - f * (behind * z) + glm::vec3(0, height * z, 0);
-    rot = lookRotation(b + f * lookAhead - pos, glm::vec3(0, 1, 0));
+    m_aim.dir = glm::length(f) > 0 ? glm::normalize(f) : glm::vec3(0, 0, 1);
+    m_aim.points.assign(1, m_aim.ball);
+    // The aim line's end, and the ball it points at (the start of its own line).
+    const eng::LineRenderer* line = cue->lineRenderer.get();
+    if (line && line->isActiveAndEnabled() && line->positionCount() >= 2)
+        m_aim.points.push_back(line->getPosition(1));
+    const eng::LineRenderer* second = cue->secondLine();
+    if (second && second->isActiveAndEnabled() && second->positionCount() >= 1)
+        m_aim.points.push_back(second->getPosition(0));
 }
 
 void AimCamera::lateUpdate() {
+    readAim();
+    m_aiming = personAiming() && m_aim.valid;
+    const bool behind = m_aiming && m_view == BehindBall;
     glm::vec3 pos;
     glm::quat rot;
-    overviewPose(pos, rot);
-    WhiteBall* aimed = ballAimedByAPerson();
-    m_aiming = aimed != nullptr;
-    const bool behind = aimed && m_view == BehindBall;
-    if (behind) behindBallPose(aimed, pos, rot);
+    if (behind)
+        behindBallPoseAt(zoomOf(BehindBall), pos, rot);
+    else
+        overviewPose(pos, rot);
     eng::GameObject* go = gameObject();
     if (!m_placed) {
         go->setPosition(pos);
@@ -172,9 +336,9 @@ void AimCamera::lateUpdate() {
     const float turn = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(go->rotation(), rot))));
     // A turn moves the picture by its angle times this; a step sideways by
     // its length over the distance to what is looked at (the aimed ball, or
-    // the table's centre) times it.
+    // the bed under the overview) times it.
     const float pixelsPerRadian = float(eng::Screen::height()) / (2.0f * tanHalfFov(go));
-    const glm::vec3 lookedAt = behind ? aimed->gameObject()->position() : glm::vec3(0);
+    const glm::vec3 lookedAt = behind ? m_aim.ball : glm::vec3(pos.x, 0, pos.z);
     const float depth = std::max(glm::distance(pos, lookedAt), 0.1f);
     const float landTurn = kLandPixels / std::max(pixelsPerRadian, 1.0f);
     glm::vec3 p = glm::mix(go->position(), pos, share(way, k, landTurn * depth * dt));

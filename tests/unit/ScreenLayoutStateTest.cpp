@@ -238,9 +238,10 @@ TEST_F(ScreenLayoutStateTest, TheViewControlSwitchesViewsRemembersThemAndZoomsWi
     scroll(1);
     EXPECT_LT(cam->zoom(), 1.0f);
     scroll(100);
-    EXPECT_FLOAT_EQ(cam->zoom(), cam->overviewZoomLimits.x);
+    EXPECT_FLOAT_EQ(cam->zoom(), cam->zoomRange().x) << "as close as the aim allows";
+    EXPECT_GE(cam->zoom(), cam->overviewZoomLimits.x);
     scroll(-100);
-    EXPECT_FLOAT_EQ(cam->zoom(), cam->overviewZoomLimits.y);
+    EXPECT_FLOAT_EQ(cam->zoom(), 1.0f) << "out to the whole table, no further";
     eng::InputFrame pinch; // fingers spreading apart zoom in
     pinch.pinch = 300;
     engine->setInput(pinch);
