@@ -1,5 +1,6 @@
 #include "display/AimCamera.h"
 
+#include "content/TableGeometry.h"
 #include "core/BaseGameManager.h"
 #include "cue/PoolCue.h"
 #include "display/ViewFit.h"
@@ -30,6 +31,10 @@ constexpr float kSettled = 1e-4f;
 // which would take most of a second, every frame of it drawn afresh; from
 // there the camera finishes at this speed, in about a quarter second.
 constexpr float kLandPixels = 30.0f;
+
+// How far past the table's outer edge the camera behind the ball may stand,
+// in metres, before it rises to look down more steeply.
+constexpr float kOverTheFloor = 0.3f;
 
 // The share of the `remaining` way that this frame covers: the ease's share
 // `k`, or at least `floor` of way, and never past the end.
@@ -94,6 +99,15 @@ void spanAlong(const std::vector<glm::vec3>& points, const glm::vec3& axis, floa
     middle = points.empty() ? 0.0f : 0.5f * (hi + lo);
 }
 
+// How far from `p` (inside the rectangle of half sizes `half`, x across and
+// z along) a line along the horizontal `dir` runs before it leaves it.
+float wayOut(const glm::vec3& p, const glm::vec3& dir, glm::vec2 half) {
+    float t = 1e9f;
+    if (dir.x != 0) t = std::min(t, ((dir.x > 0 ? half.x : -half.x) - p.x) / dir.x);
+    if (dir.z != 0) t = std::min(t, ((dir.z > 0 ? half.y : -half.y) - p.z) / dir.z);
+    return std::max(t, 0.0f);
+}
+
 // The smallest factor in [a, b] at which `shows` holds, to a thousandth of
 // the range; b when none does. What a view shows only grows with distance.
 template <class Shows> float smallestShowing(float a, float b, Shows shows) {
@@ -152,35 +166,29 @@ glm::vec2 AimCamera::zoomRange(View v) const {
     // While the balls roll there is no aim to keep in view: the whole table.
     if (!m_aim.valid) return {1.0f, 1.0f};
     const ViewFit vf = fit();
-    const float radius = m_aim.radius;
+    auto showsAim = [&](float z) { return showsFrom(v, z, m_aim.points, m_aim.radius, vf); };
     if (v == Overview) {
         const glm::vec2 lim = overviewZoomLimits;
-        auto showsAim = [&](float z) {
-            glm::vec3 pos;
-            glm::quat rot;
-            overviewPoseAt(z, pos, rot);
-            return vf.shows(pos, rot, m_aim.points, radius);
-        };
         const float out = std::max(lim.y, lim.x);
         return {smallestShowing(lim.x, std::min(1.0f, out), showsAim), out};
     }
     const glm::vec2 lim = aimZoomLimits;
-    auto showsAim = [&](float z) {
-        glm::vec3 pos;
-        glm::quat rot;
-        behindBallPoseAt(z, pos, rot);
-        return vf.shows(pos, rot, m_aim.points, radius);
-    };
     const std::vector<glm::vec3> corners = tableCorners();
-    auto showsTable = [&](float z) {
-        glm::vec3 pos;
-        glm::quat rot;
-        behindBallPoseAt(z, pos, rot);
-        return vf.shows(pos, rot, corners, 0.0f);
-    };
+    auto showsTable = [&](float z) { return showsFrom(v, z, corners, 0.0f, vf); };
     const float lo = smallestShowing(std::min(lim.x, 1.0f), 1.0f, showsAim);
     const float hi = smallestShowing(1.0f, std::max(lim.y, 1.0f), showsTable);
     return {lo, std::max(lo, hi)};
+}
+
+bool AimCamera::showsFrom(View v, float zoom, const std::vector<glm::vec3>& points, float radius,
+                          const ViewFit& fit) const {
+    glm::vec3 pos;
+    glm::quat rot;
+    if (v == Overview)
+        overviewPoseAt(zoom, pos, rot);
+    else
+        behindBallPoseAt(zoom, pos, rot);
+    return fit.shows(pos, rot, points, radius);
 }
 
 std::vector<glm::vec3> AimCamera::tableCorners() const {
@@ -236,16 +244,26 @@ void AimCamera::overviewPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
 
 void AimCamera::behindBallPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
     const glm::vec3 b = m_aim.ball, f = m_aim.dir, vertical(0, 1, 0);
-    // How far ahead the aim's line and the ball it points at reach.
+    // How far ahead the aim's line and the ball it points at reach, on the
+    // cloth (a line into a pocket runs on past the cushions).
     float reach = 0;
     for (const glm::vec3& p : m_aim.points)
         reach = std::max(reach, glm::dot(p - b, f));
+    const glm::vec2 bed(TableGeometry::halfWidth, TableGeometry::halfLength);
+    reach = std::min(reach, wayOut(b, f, bed));
     const float close = lookAhead > 0 ? std::clamp(1.0f - reach / lookAhead, 0.0f, 1.0f) : 0.0f;
+    // So does a camera that would stand out over the floor, the ball against
+    // the rail behind it: the steeper it looks, the more cloth ahead it shows.
+    // A camera just past the rail, as over a ball on the head spot, stays.
+    const float e0 = std::atan2(height, behind);
+    const float d = std::hypot(behind, height) * z;
+    const float back = d * std::cos(e0);
+    const float room = wayOut(b, -f, glm::vec2(tableHalfSize.y, tableHalfSize.x)) + kOverTheFloor;
+    // Fully raised once half its way back would be over the floor.
+    const float outside = back > 0 ? std::clamp(2.0f * (back - room) / back, 0.0f, 1.0f) : 0.0f;
     // An aim that ends close ahead lifts the camera, so it looks down on the
     // cloth around the ball instead of past the cushion at the room.
-    const float e0 = std::atan2(height, behind);
-    const float e = e0 + close * std::max(glm::radians(closeElevation) - e0, 0.0f);
-    const float d = std::hypot(behind, height) * z;
+    const float e = e0 + std::max(close, outside) * std::max(glm::radians(closeElevation) - e0, 0.0f);
     pos = b - f * (d * std::cos(e)) + vertical * (d * std::sin(e));
 
     // The pitch (down from level) that would put a point at the middle of

@@ -89,6 +89,9 @@ class AimCamera : public eng::Component {
     ViewFit fit() const;
     void overviewPoseAt(float zoom, glm::vec3& pos, glm::quat& rot) const;
     void behindBallPoseAt(float zoom, glm::vec3& pos, glm::quat& rot) const;
+    /// Whether view `v` at `zoom` shows every point, a ball of `radius` round each.
+    bool showsFrom(View v, float zoom, const std::vector<glm::vec3>& points, float radius,
+                   const ViewFit& fit) const;
     /// The table's outer corners on the bed, for the view behind the ball.
     std::vector<glm::vec3> tableCorners() const;
 

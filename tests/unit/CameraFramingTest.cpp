@@ -144,11 +144,13 @@ class CameraFramingTest : public EngineFixture {
     }
 };
 
-const layout_test::Window kWindows[] = {{640, 480}, {1280, 720}, {720, 1280, true}, {2340, 1080, true}, {2048, 1536}};
+const layout_test::Window kWindows[] = {
+    {640, 480}, {1280, 720}, {720, 1280, true}, {2340, 1080, true}, {2048, 1536}};
 
 // The cue ball in a corner with a ball to aim at across the table: zoomed
 // in, the overview must follow the aim rather than the table's centre.
-const char* const kCornerShot = R"({"cueBall": [-0.55, -1.15], "balls": {"3": [0.3, -0.3], "9": [0.4, 1.0]}})";
+const char* const kCornerShot =
+    R"({"cueBall": [-0.55, -1.15], "balls": {"3": [0.3, -0.3], "9": [0.4, 1.0]}})";
 
 TEST_F(CameraFramingTest, TheOverviewZoomsOutToTheWholeTableAndInNoFurtherThanTheAim) {
     for (const layout_test::Window& win : kWindows) {
@@ -208,10 +210,11 @@ TEST_F(CameraFramingTest, BehindTheBallShowsTheAimWhereverTheCueBallLies) {
     struct Spot {
         const char* name;
         float x, z;
-    } spots[] = {{"head rail", 0.1f, -L},     {"foot rail", -0.1f, L}, {"left rail", -W, 0.3f},
-                 {"right rail", W, -0.3f},    {"corner", W, L},        {"corner", -W, -L},
+    } spots[] = {{"head rail", 0.1f, -L},         {"foot rail", -0.1f, L}, {"left rail", -W, 0.3f},
+                 {"right rail", W, -0.3f},        {"corner", W, L},        {"corner", -W, -L},
                  {"side pocket", W - 0.02f, 0.0f}};
-    for (const layout_test::Window& win : {layout_test::Window{1280, 720}, layout_test::Window{720, 1280, true}})
+    for (const layout_test::Window& win :
+         {layout_test::Window{1280, 720}, layout_test::Window{720, 1280, true}})
         for (const Spot& s : spots) {
             // A ball well out of every line below, so every aim ends at a cushion.
             std::ostringstream layout;
@@ -234,7 +237,8 @@ TEST_F(CameraFramingTest, BehindTheBallShowsANearAndAFarBallItPointsAt) {
         {"a ball the length of the table away", R"({"cueBall": [0.0, -1.2], "balls": {"4": [0.0, 1.2]}})"},
         {"a ball across the corner", R"({"cueBall": [-0.6, -1.23], "balls": {"4": [0.6, 1.23]}})"},
     };
-    for (const layout_test::Window& win : {layout_test::Window{1280, 720}, layout_test::Window{720, 1280, true}})
+    for (const layout_test::Window& win :
+         {layout_test::Window{1280, 720}, layout_test::Window{720, 1280, true}})
         for (const Case& c : cases) {
             SCOPED_TRACE(win.name() + " " + c.name);
             openMatch(win, AimCamera::BehindBall, c.layout);
