@@ -54,7 +54,9 @@ float BallPainter::numberInk(int number, const glm::vec3& dir, const glm::vec3& 
 glm::vec3 BallPainter::surfaceColor(int number, const glm::vec3& dir) const {
     glm::vec3 base = baseColor(number);
     glm::vec3 c = base;
-    if (isStripe(number)) c = std::fabs(dir.y) < 0.5f ? base : kWhite;
+    // A cap of radius r seen from its pole ends at height sqrt(1 - r^2).
+    static const float bandEdge = std::sqrt(1.0f - kCapRadius * kCapRadius);
+    if (isStripe(number)) c = std::fabs(dir.y) < bandEdge ? base : kWhite;
     const glm::vec3 spots[2][2] = {{{0, 0, 1}, {1, 0, 0}}, {{0, 0, -1}, {-1, 0, 0}}};
     for (const auto& s : spots) {
         float angle = std::acos(std::clamp(glm::dot(dir, s[0]), -1.0f, 1.0f));

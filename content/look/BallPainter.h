@@ -30,6 +30,10 @@ class BallPainter {
     glm::vec3 shadedAt(int number, float x, float y) const;
 
     static constexpr float kSpotRadius = 0.42f; ///< number circle, radians
+    /// A stripe's white caps, seen from their pole: circles of this share of
+    /// the ball's radius, as on real balls. The band between them is most of
+    /// the ball, so a stripe shows its colour from any side, from above too.
+    static constexpr float kCapRadius = 0.55f;
 
   private:
     float numberInk(int number, const glm::vec3& dir, const glm::vec3& axis, const glm::vec3& right) const;

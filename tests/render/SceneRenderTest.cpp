@@ -4,6 +4,7 @@
 // is drawn: its projected disc, minus the parts nearer balls cover.
 #include "tests/render/GameWindow.h"
 
+#include "app/LayoutFile.h"
 #include "content/Scenes.h"
 #include "content/look/LookTextures.h"
 #include "core/BaseGameManager.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/PngWriter.h"
 #include "hud/ScreenLayout.h"
 #include "table/PoolBall.h"
+#include "table/WhiteBall.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +93,9 @@ enum class Hue { White, Dark, Red, Maroon, Orange, Yellow, Green, Blue, Purple, 
 Hue classify(const unsigned char* p) {
     const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
     const float v = float(hi) / 255.0f, s = hi > 0 ? float(hi - lo) / float(hi) : 0.0f;
-    if (s < 0.25f) return v < 0.6f ? Hue::Dark : Hue::White;
+    // White warmed by the lamp and by the glow of the balls beside it (a
+    // number circle) is still white; the balls' own colours are far stronger.
+    if (s < 0.35f) return v < 0.6f ? Hue::Dark : Hue::White;
     if (v < 0.3f) return Hue::Dark;
     const float d = float(hi - lo);
     float h = hi == p[0]   ? 60.0f * float(p[1] - p[2]) / d
@@ -135,7 +139,8 @@ bool isSliderFill(const unsigned char* p) {
     return glm::length(glm::vec3(p[0], p[1], p[2]) - fill) < 30.0f;
 }
 
-class MatchSceneRender : public SceneRender, public ::testing::WithParamInterface<int> {
+// The balls' colours where each ball is drawn.
+class BallColourRender : public SceneRender {
   protected:
     /// Hue counts over the part of a ball no nearer ball covers, inside 0.9 of
     /// its radius so the felt at the rim stays out.
@@ -161,6 +166,24 @@ class MatchSceneRender : public SceneRender, public ::testing::WithParamInterfac
                                [&](const BallOnScreen& b) { return b.number == number; });
         return it == balls.end() ? nullptr : &*it;
     }
+    /// The hue counts of ball `number` as drawn; false (and a failure) when it
+    /// is not drawn or fewer than `least` of its pixels show.
+    bool huesOfBall(const std::vector<BallOnScreen>& balls, int number, int least, std::array<int, 10>& hues,
+                    int& visible) const {
+        const BallOnScreen* b = find(balls, number);
+        if (!b) {
+            ADD_FAILURE() << "ball " << number << " is not drawn";
+            return false;
+        }
+        hues = huesOf(*b, balls, visible);
+        if (visible >= least) return true;
+        ADD_FAILURE() << "too little of ball " << number << " shows to judge its colour: " << visible;
+        return false;
+    }
+};
+
+class MatchSceneRender : public BallColourRender, public ::testing::WithParamInterface<int> {
+  protected:
     /// Rightmost column of the slider's fill colour in its own band.
     int sliderReach() const {
         // Along the track, short of the fire button (the same orange).
@@ -192,11 +215,9 @@ TEST_P(MatchSceneRender, FeltLeadsAndEverySolidShowsItsColour) {
     EXPECT_EQ(balls.size(), GetParam() == Baizen::SceneIndex::NineBall ? 10u : 16u);
     for (int number = 0; number <= 8; ++number) {
         SCOPED_TRACE("ball " + std::to_string(number));
-        const BallOnScreen* b = find(balls, number);
-        ASSERT_NE(b, nullptr);
         int visible = 0;
-        const std::array<int, 10> hues = huesOf(*b, balls, visible);
-        ASSERT_GE(visible, 30) << "too little of the ball shows to judge its colour";
+        std::array<int, 10> hues{};
+        if (!huesOfBall(balls, number, 30, hues, visible)) return;
         const Hue want = ballHue(number);
         const int own = hues[std::size_t(want)];
         std::string seen;
@@ -260,6 +281,101 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MatchSceneRender,
                          ::testing::Values(Baizen::SceneIndex::EightBall, Baizen::SceneIndex::NineBall),
                          [](const auto& info) {
                              return info.param == Baizen::SceneIndex::NineBall ? "NineBall" : "EightBall";
+                         });
+
+// The match camera at a window's size, landscape and upright.
+struct WindowSize {
+    int w, h;
+};
+
+class CameraViewRender : public BallColourRender, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    void SetUp() override {
+        startGame(GetParam().w, GetParam().h);
+        if (IsSkipped() || HasFatalFailure()) return;
+        step(1);
+    }
+    /// An 8-ball match seen in `view` (0 behind the ball, 1 the overview).
+    void open(int view) {
+        eng::Settings::setInt("CameraView", view);
+        launch(Baizen::SceneIndex::EightBall);
+    }
+    void grab() {
+        ASSERT_TRUE(renderer.readPixels(pixels, w, h));
+        keepShot();
+    }
+};
+
+TEST_P(CameraViewRender, FromAboveEveryStripeShowsItsColourAndTheCueBallStaysWhite) {
+    open(1);
+    ASSERT_FALSE(HasFatalFailure());
+    // As far out as the wheel goes: the table smallest, the balls too.
+    eng::InputFrame out;
+    out.scroll = -1;
+    step(20, out);
+    step(90);
+    grab();
+    const std::vector<BallOnScreen> balls = ballsOnScreen();
+    for (int number : {0, 9, 10, 11, 12, 13, 14, 15}) {
+        SCOPED_TRACE("ball " + std::to_string(number));
+        int visible = 0;
+        std::array<int, 10> hues{};
+        if (!huesOfBall(balls, number, 12, hues, visible)) return;
+        const int white = hues[std::size_t(Hue::White)];
+        if (number == 0) {
+            EXPECT_GT(2 * white, visible) << "the cue ball reads white";
+            continue;
+        }
+        // Coloured, lit or in shade (red shades into maroon), not white or
+        // the dark of the rim.
+        const int coloured = visible - white - hues[std::size_t(Hue::Dark)];
+        EXPECT_GT(coloured, white) << "the stripe's colour leads its white caps";
+        EXPECT_LT(2 * white, visible) << "a stripe is mostly coloured from above";
+    }
+}
+
+TEST_P(CameraViewRender, BehindTheBallTheClothFillsThePictureWhereverTheCueBallLies) {
+    open(0);
+    ASSERT_FALSE(HasFatalFailure());
+    Baizen::PoolCue* cue = Baizen::PoolCue::poolCue.get();
+    ASSERT_NE(cue, nullptr);
+    constexpr float rail = 0.635f - 0.03f, end = 1.27f - 0.03f;
+    // Aimed into a cushion close ahead the camera looks down on the cloth
+    // round the ball; elsewhere the room past the rails takes its part.
+    struct Case {
+        const char* name;
+        glm::vec2 at;
+        float degrees;
+        float cloth; ///< the least share of the picture
+    } cases[] = {
+        {"against the foot rail, aimed into it", {0.1f, end}, 8.0f, 0.4f},
+        {"against a side rail, aimed into it", {rail, 0.3f}, 80.0f, 0.4f},
+        {"in a corner, aimed into it", {rail, end}, 40.0f, 0.3f},
+        {"against the head rail, aimed up the table", {-0.1f, -end}, 3.0f, 0.25f},
+        {"against a side rail, aimed along it", {-rail, -0.4f}, 2.0f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Baizen::Layout layout;
+        layout.cueBall = c.at;
+        layout.balls[5] = {0.0f, 0.05f};
+        layout.apply();
+        cue->whiteBall()->gameObject()->setRotation(
+            glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 1, 0)));
+        cue->requestRotate();
+        step(120); // the camera lands within two seconds
+        grab();
+        const int felt = count(isFelt);
+        EXPECT_GT(float(felt), c.cloth * float(w * h))
+            << "cloth " << 100 * felt / (w * h) << "% of the picture";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CameraViewRender,
+                         ::testing::Values(WindowSize{640, 480}, WindowSize{1280, 720},
+                                           WindowSize{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
 
 } // namespace
