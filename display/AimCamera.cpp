@@ -242,28 +242,36 @@ void AimCamera::overviewPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
     pos = centre + glm::vec3(0, d, 0) - right * dx - up * dy;
 }
 
-void AimCamera::behindBallPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
-    const glm::vec3 b = m_aim.ball, f = m_aim.dir, vertical(0, 1, 0);
+float AimCamera::reachAhead() const {
     // How far ahead the aim's line and the ball it points at reach, on the
     // cloth (a line into a pocket runs on past the cushions).
     float reach = 0;
     for (const glm::vec3& p : m_aim.points)
-        reach = std::max(reach, glm::dot(p - b, f));
+        reach = std::max(reach, glm::dot(p - m_aim.ball, m_aim.dir));
     const glm::vec2 bed(TableGeometry::halfWidth, TableGeometry::halfLength);
-    reach = std::min(reach, wayOut(b, f, bed));
-    const float close = lookAhead > 0 ? std::clamp(1.0f - reach / lookAhead, 0.0f, 1.0f) : 0.0f;
-    // So does a camera that would stand out over the floor, the ball against
-    // the rail behind it: the steeper it looks, the more cloth ahead it shows.
-    // A camera just past the rail, as over a ball on the head spot, stays.
-    const float e0 = std::atan2(height, behind);
-    const float d = std::hypot(behind, height) * z;
-    const float back = d * std::cos(e0);
-    const float room = wayOut(b, -f, glm::vec2(tableHalfSize.y, tableHalfSize.x)) + kOverTheFloor;
-    // Fully raised once half its way back would be over the floor.
-    const float outside = back > 0 ? std::clamp(2.0f * (back - room) / back, 0.0f, 1.0f) : 0.0f;
+    return std::min(reach, wayOut(m_aim.ball, m_aim.dir, bed));
+}
+
+float AimCamera::behindElevation(float distance, float close) const {
     // An aim that ends close ahead lifts the camera, so it looks down on the
-    // cloth around the ball instead of past the cushion at the room.
-    const float e = e0 + std::max(close, outside) * std::max(glm::radians(closeElevation) - e0, 0.0f);
+    // cloth around the ball instead of past the cushion at the room. So does
+    // a camera that would stand out over the floor, the ball against the
+    // rail behind it: the steeper it looks, the more cloth ahead it shows. A
+    // camera just past the rail, as over a ball on the head spot, stays; it
+    // is fully raised once half its way back would be over the floor.
+    const float e0 = std::atan2(height, behind);
+    const float back = distance * std::cos(e0);
+    const float room =
+        wayOut(m_aim.ball, -m_aim.dir, glm::vec2(tableHalfSize.y, tableHalfSize.x)) + kOverTheFloor;
+    const float outside = back > 0 ? std::clamp(2.0f * (back - room) / back, 0.0f, 1.0f) : 0.0f;
+    return e0 + std::max(close, outside) * std::max(glm::radians(closeElevation) - e0, 0.0f);
+}
+
+void AimCamera::behindBallPoseAt(float z, glm::vec3& pos, glm::quat& rot) const {
+    const glm::vec3 b = m_aim.ball, f = m_aim.dir, vertical(0, 1, 0);
+    const float reach = reachAhead();
+    const float close = lookAhead > 0 ? std::clamp(1.0f - reach / lookAhead, 0.0f, 1.0f) : 0.0f;
+    const float d = std::hypot(behind, height) * z, e = behindElevation(d, close);
     pos = b - f * (d * std::cos(e)) + vertical * (d * std::sin(e));
 
     // The pitch (down from level) that would put a point at the middle of

@@ -89,6 +89,11 @@ class AimCamera : public eng::Component {
     ViewFit fit() const;
     void overviewPoseAt(float zoom, glm::vec3& pos, glm::quat& rot) const;
     void behindBallPoseAt(float zoom, glm::vec3& pos, glm::quat& rot) const;
+    /// How far ahead of the cue ball, along the aim and on the cloth, the aim reaches.
+    float reachAhead() const;
+    /// The angle over the bed the camera behind the ball looks from, at this
+    /// distance from it, `close` (0 to 1) telling how near ahead the aim ends.
+    float behindElevation(float distance, float close) const;
     /// Whether view `v` at `zoom` shows every point, a ball of `radius` round each.
     bool showsFrom(View v, float zoom, const std::vector<glm::vec3>& points, float radius,
                    const ViewFit& fit) const;
