@@ -252,6 +252,9 @@ float ScreenLayout::textWidth(const std::string& text, float size) {
     // spills out of its box.
     float em = 0;
     for (char c : text) {
+        // A letter beyond ASCII is several bytes and one glyph: its
+        // continuation bytes take no room of their own.
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
         if (c == ' ' || c == 'i' || c == 'l' || c == 'I' || c == '!' || c == '.' || c == ',' || c == ':' ||
             c == '\'' || c == 'j' || c == 't' || c == 'f' || c == 'r')
             em += 0.48f;

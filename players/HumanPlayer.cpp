@@ -102,7 +102,10 @@ void HumanPlayer::keyboardAim() {
     if (spin != glm::vec2(0.0f) && cue && mayFire())
         cue->setTipOffset(SpinControl::clampTip(cue->tipOffset() +
                                                 spin * kKeySpinPerSecond * eng::Time::unscaledDeltaTime()));
-    if (power != 0 && cue && cue->state() == PoolCue::ROTATE)
+    // Not while paused or during a replay: the slider is hidden then, and a
+    // key held under the panel would move it unseen.
+    const bool paused = eng::Time::timeScale() < 0.01f;
+    if (power != 0 && cue && cue->state() == PoolCue::ROTATE && !paused)
         cue->setPowerScalar(
             std::clamp(cue->powerScalar() + power * kKeyPowerPerSecond * eng::Time::unscaledDeltaTime(),
                        cue->minPowerScalar, 1.0f));

@@ -150,7 +150,7 @@ const layout_test::Window kWindows[] = {
 // The cue ball in a corner with a ball to aim at across the table: zoomed
 // in, the overview must follow the aim rather than the table's centre.
 const char* const kCornerShot =
-    R"({"cueBall": [-0.55, -1.15], "balls": {"3": [0.3, -0.3], "9": [0.4, 1.0]}})";
+    R"({"cueBall": [-0.55, -1.15], "balls": {"3": [0.3, -0.3], "8": [0.4, 1.0]}})";
 
 TEST_F(CameraFramingTest, TheOverviewZoomsOutToTheWholeTableAndInNoFurtherThanTheAim) {
     for (const layout_test::Window& win : kWindows) {
@@ -218,11 +218,11 @@ TEST_F(CameraFramingTest, BehindTheBallShowsTheAimWhereverTheCueBallLies) {
         for (const Spot& s : spots) {
             // A ball well out of every line below, so every aim ends at a cushion.
             std::ostringstream layout;
-            layout << R"({"cueBall": [)" << s.x << ", " << s.z << R"(], "balls": {"5": [0.02, 0.02]}})";
+            layout << R"({"cueBall": [)" << s.x << ", " << s.z << R"(], "balls": {"8": [0.02, 0.02]}})";
             openMatch(win, AimCamera::BehindBall, layout.str());
             for (float degrees = 0; degrees < 360; degrees += 45) {
                 SCOPED_TRACE(win.name() + " " + s.name + " aimed at " + std::to_string(int(degrees)));
-                aim(degrees + 7.0f); // off the straight lines, so no aim runs into the 5's spot
+                aim(degrees + 7.0f); // off the straight lines, so no aim runs into the 8's spot
                 expectAimInView("behind the ball");
             }
         }
@@ -233,9 +233,9 @@ TEST_F(CameraFramingTest, BehindTheBallShowsANearAndAFarBallItPointsAt) {
         const char* name;
         const char* layout;
     } cases[] = {
-        {"a ball just ahead", R"({"cueBall": [0.0, -0.5], "balls": {"4": [0.0, -0.42]}})"},
-        {"a ball the length of the table away", R"({"cueBall": [0.0, -1.2], "balls": {"4": [0.0, 1.2]}})"},
-        {"a ball across the corner", R"({"cueBall": [-0.6, -1.23], "balls": {"4": [0.6, 1.23]}})"},
+        {"a ball just ahead", R"({"cueBall": [0.0, -0.5], "balls": {"8": [0.0, -0.42]}})"},
+        {"a ball the length of the table away", R"({"cueBall": [0.0, -1.2], "balls": {"8": [0.0, 1.2]}})"},
+        {"a ball across the corner", R"({"cueBall": [-0.6, -1.23], "balls": {"8": [0.6, 1.23]}})"},
     };
     for (const layout_test::Window& win :
          {layout_test::Window{1280, 720}, layout_test::Window{720, 1280, true}})
@@ -243,9 +243,9 @@ TEST_F(CameraFramingTest, BehindTheBallShowsANearAndAFarBallItPointsAt) {
             SCOPED_TRACE(win.name() + " " + c.name);
             openMatch(win, AimCamera::BehindBall, c.layout);
             const glm::vec3 from = cue()->whiteBall()->gameObject()->position();
-            const glm::vec3 to = engine->find("Ball4")->position();
+            const glm::vec3 to = engine->find("Ball8")->position();
             aim(glm::degrees(std::atan2(to.x - from.x, to.z - from.z)));
-            ASSERT_NE(cue()->targetBall(), nullptr) << "aimed straight at the 4";
+            ASSERT_NE(cue()->targetBall(), nullptr) << "aimed straight at the 8";
             expectAimInView("behind the ball");
             wheel(1, 40);
             expectAimInView("zoomed in");

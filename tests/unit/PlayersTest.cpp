@@ -469,6 +469,14 @@ TEST_F(HumanTest, ArrowKeysTurnTheAimFinelyAndMoveThePower) {
     EXPECT_NEAR(cue->powerScalar(), 0.75f, 0.02f);
     hold(eng::Key::Down, 240);
     EXPECT_FLOAT_EQ(cue->powerScalar(), cue->minPowerScalar); // never below the slider's end
+    // Paused (or in a replay) the slider is hidden, and held keys leave it and the aim alone.
+    eng::Time::setTimeScale(0.0f);
+    before = yaw();
+    hold(eng::Key::Up, 30);
+    hold(eng::Key::Right, 30);
+    EXPECT_FLOAT_EQ(cue->powerScalar(), cue->minPowerScalar);
+    EXPECT_FLOAT_EQ(yaw(), before);
+    eng::Time::setTimeScale(1.0f);
 }
 
 // The cue and its slider are shared, but each person's turn starts at the

@@ -118,4 +118,11 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenIsDrawnAtItsOwnSizeAndBiggerWindowsSc
     eng::Screen::setDpi(0);
 }
 
+// Names may hold any letters: a fitted line counts glyphs, not the bytes of
+// their UTF-8, or a long accented name is cut far too early.
+TEST_F(ScreenLayoutTest, TextIsMeasuredByItsLettersNotItsBytes) {
+    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xC3\xA9t\xC3\xA9", 20.0f), ScreenLayout::textWidth("ete", 20.0f));
+    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xE6\x97\xA5\xE6\x9C\xAC", 20.0f), ScreenLayout::textWidth("ab", 20.0f));
+}
+
 } // namespace
