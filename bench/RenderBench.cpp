@@ -118,4 +118,22 @@ void BM_RenderTable(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The label font's start-up cost: the face read, every glyph baked into
+// its atlas and the atlas uploaded with its smaller levels.
+void BM_BakeLabelFont(benchmark::State& state) {
+    if (!gl().ok) {
+        state.SkipWithError("no GL context (try SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    int width = 0, height = 0;
+    for (auto _ : state) {
+        eng::GlFont font;
+        font.init(eng::GlFont::defaultPath());
+        glFinish();
+        width = font.atlasWidth(), height = font.atlasHeight();
+    }
+    state.SetLabel("atlas " + std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_BakeLabelFont)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,11 +1,12 @@
 #include "content/look/FontRaster.h"
 
+#include "engine/FontFile.h"
+#include "engine/Utf8.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace Baizen {
 
@@ -32,25 +33,7 @@ std::string FontRaster::defaultPath() {
 }
 
 bool FontRaster::load(const std::string& ttfPath) {
-    ttf_.clear();
-    std::ifstream in(ttfPath, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // Read whole at its known size: grown byte by byte the buffer ended up
-    // with half as much again held spare, for as long as the font is kept.
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    ttf_.resize(std::size_t(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(ttf_.data()), size)) {
-        ttf_.clear();
-        return false;
-    }
-    stbtt_fontinfo info;
-    if (ttf_.empty() || !stbtt_InitFont(&info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
-        ttf_.clear();
-        return false;
-    }
-    return true;
+    return eng::FontFile::readOrWarn(ttfPath, ttf_);
 }
 
 GlyphMask FontRaster::render(const std::string& text, float pixelHeight) const {
@@ -66,10 +49,13 @@ GlyphMask FontRaster::renderTrueType(const std::string& text, float pixelHeight)
     const int baseline = int(std::ceil(float(ascent) * scale));
     GlyphMask m;
     m.height = int(std::ceil(float(ascent - descent) * scale)) + 2;
-    m.width = int(pixelHeight * float(text.size())) + 4;
+    // One glyph per character; one the face lacks draws the face's box.
+    const std::u32string chars = eng::Utf8::decodeReplacing(text);
+    m.width = int(pixelHeight * float(chars.size())) + 4;
     m.coverage.assign(std::size_t(m.width * m.height), 0);
     float pen = 2.0f;
-    for (char c : text) {
+    for (char32_t code : chars) {
+        const int c = int(code);
         int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
         stbtt_GetCodepointBitmapBox(&info, c, scale, scale, &x0, &y0, &x1, &y1);
@@ -87,13 +73,14 @@ GlyphMask FontRaster::renderBuiltIn(const std::string& text, float pixelHeight) 
     static const unsigned short kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
                                                0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
     const int cell = std::max(1, int(pixelHeight / 5.0f));
+    const std::u32string chars = eng::Utf8::decodeReplacing(text);
     GlyphMask m;
     m.height = 5 * cell;
-    m.width = std::max(1, int(text.size()) * 4 * cell - cell);
+    m.width = std::max(1, int(chars.size()) * 4 * cell - cell);
     m.coverage.assign(std::size_t(m.width * m.height), 0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') continue;
-        unsigned bits = kDigits[text[i] - '0'];
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] < U'0' || chars[i] > U'9') continue;
+        unsigned bits = kDigits[chars[i] - U'0'];
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col) {
                 if (!((bits >> (14 - (row * 3 + col))) & 1u)) continue;

@@ -1,15 +1,93 @@
 #include "engine/platform/GlFont.h"
 
+#include "engine/FontFile.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/platform/MipChain.h"
 
 #include <stb_easy_font.h>
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 
 namespace eng {
+namespace {
+
+struct CodeRange {
+    char32_t first, last;
+};
+// What players type and read: ASCII, the Latin letters of every European
+// language, Greek and Cyrillic. Characters beyond these show as the box.
+constexpr CodeRange kBaked[] = {
+    {0x20, 0x7E},     // ASCII
+    {0xA0, 0xFF},     // Latin-1 Supplement: é ü ß ñ ø
+    {0x100, 0x17F},   // Latin Extended-A: ł ő č ş ğ
+    {0x370, 0x3FF},   // Greek
+    {0x400, 0x4FF},   // Cyrillic
+    {0xFFFD, 0xFFFD}, // what a byte that is not UTF-8 shows
+};
+// The face's own "no such glyph" box (glyph 0), kept after every code point.
+constexpr char32_t kBox = 0xFFFFFFFF;
+constexpr int kPad = 2; ///< texels between glyphs, so smaller mip levels bleed less
+
+struct Placed {
+    char32_t code;
+    int index;
+    int x0, y0, x1, y1; ///< box from the pen at the baseline, y down
+    float advance;
+    int atX = 0, atY = 0; ///< top-left in the atlas
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+std::vector<Placed> glyphsOfFace(const stbtt_fontinfo& info, float scale) {
+    std::vector<Placed> out;
+    auto add = [&](char32_t code, int index) {
+        Placed p{code, index, 0, 0, 0, 0, 0.0f};
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &p.x0, &p.y0, &p.x1, &p.y1);
+        p.advance = float(advance) * scale;
+        out.push_back(p);
+    };
+    for (const CodeRange& r : kBaked)
+        for (char32_t c = r.first; c <= r.last; ++c)
+            if (int index = stbtt_FindGlyphIndex(&info, int(c))) add(c, index);
+    add(kBox, 0);
+    return out;
+}
+
+// Rows of glyphs, tallest first so that each row wastes little; the width
+// is about the side of a square holding them all. Returns the height used.
+int packShelves(std::vector<Placed>& glyphs, int& width) {
+    double area = 0;
+    for (const Placed& p : glyphs)
+        area += double(p.width() + kPad) * double(p.height() + kPad);
+    width = std::max(64, (int(std::sqrt(area * 1.1)) + 63) / 64 * 64);
+    std::vector<Placed*> order;
+    for (Placed& p : glyphs)
+        order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed* a, const Placed* b) { return a->height() > b->height(); });
+    int x = kPad, y = kPad, rowHeight = 0;
+    for (Placed* p : order) {
+        if (x + p->width() + kPad > width) {
+            x = kPad;
+            y += rowHeight + kPad;
+            rowHeight = 0;
+        }
+        p->atX = x;
+        p->atY = y;
+        x += p->width() + kPad;
+        rowHeight = std::max(rowHeight, p->height());
+    }
+    return (y + rowHeight + kPad + 3) / 4 * 4;
+}
+
+} // namespace
 
 GlFont::~GlFont() {
     if (texture_) glDeleteTextures(1, &texture_);
@@ -30,39 +108,50 @@ void GlFont::init(const std::string& ttfPath) {
 }
 
 bool GlFont::bakeTrueType(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (ttf.empty()) return false;
-    atlasW_ = atlasH_ = 512;
+    std::vector<std::uint8_t> ttf;
+    if (!FontFile::readOrWarn(path, ttf)) return false;
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
     bakeHeight_ = 48.0f;
-    coverage_.assign(std::size_t(atlasW_ * atlasH_), 0);
-    stbtt_bakedchar baked[kCount];
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakeHeight_, coverage_.data(), atlasW_, atlasH_, kFirst, kCount,
-                             baked) <= 0)
-        return false;
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakeHeight_);
+    std::vector<Placed> placed = glyphsOfFace(info, scale);
+    atlasH_ = packShelves(placed, atlasW_);
+    coverage_.assign(std::size_t(atlasW_) * std::size_t(atlasH_), 0);
     glyphs_.clear();
-    for (const auto& b : baked) {
-        glyphs_.push_back({float(b.x0) / float(atlasW_), float(b.y0) / float(atlasH_),
-                           float(b.x1) / float(atlasW_), float(b.y1) / float(atlasH_), b.xoff, b.yoff,
-                           b.xoff + float(b.x1 - b.x0), b.yoff + float(b.y1 - b.y0), b.xadvance});
+    for (const Placed& p : placed) {
+        stbtt_MakeGlyphBitmap(&info, &coverage_[std::size_t(p.atY) * std::size_t(atlasW_) + std::size_t(p.atX)],
+                              p.width(), p.height(), atlasW_, scale, scale, p.index);
+        glyphs_.push_back({p.code, float(p.atX) / float(atlasW_), float(p.atY) / float(atlasH_),
+                           float(p.atX + p.width()) / float(atlasW_), float(p.atY + p.height()) / float(atlasH_),
+                           float(p.x0), float(p.y0), float(p.x1), float(p.y1), p.advance});
     }
-    capHeight_ = -glyphs_['H' - kFirst].y0;
+    // Placed in code point order, the box last. Labels are measured by the
+    // capitals, and "?" stands in when the face has neither box nor U+FFFD.
+    if (!find('H') || !find('?')) {
+        Log::warn("label font " + path + " lacks the ASCII letters: labels use the built-in ASCII face");
+        return false;
+    }
+    capHeight_ = -find('H')->y0;
+    const Glyph* stand = find(kBox);
+    if (stand->x1 <= stand->x0) stand = find(Utf8::kReplacement);
+    if (!stand) stand = find('?');
+    missing_ = std::size_t(stand - glyphs_.data());
     return true;
 }
 
 void GlFont::bakeBuiltIn() {
     // stb_easy_font draws 7-pixel-high capitals from quads; scaled up into cells.
+    const int first = 32, count = 95;
     const int scale = 4, cellW = 12 * scale, cellH = 12 * scale, perRow = 10;
     atlasW_ = cellW * perRow;
-    atlasH_ = cellH * ((kCount + perRow - 1) / perRow);
+    atlasH_ = cellH * ((count + perRow - 1) / perRow);
     bakeHeight_ = 10.0f * scale;
     capHeight_ = 7.0f * scale;
     coverage_.assign(std::size_t(atlasW_ * atlasH_), 0);
     glyphs_.clear();
     static float quads[4000];
-    for (int i = 0; i < kCount; ++i) {
-        char text[2] = {char(kFirst + i), 0};
+    for (int i = 0; i < count; ++i) {
+        char text[2] = {char(first + i), 0};
         int cx = (i % perRow) * cellW, cy = (i / perRow) * cellH;
         int n = stb_easy_font_print(0, 0, text, nullptr, quads, sizeof quads);
         for (int q = 0; q < n; ++q) {
@@ -75,10 +164,11 @@ void GlFont::bakeBuiltIn() {
                         coverage_[std::size_t((cy + y + 2) * atlasW_ + cx + x + 2)] = 255;
         }
         float adv = float(stb_easy_font_width(text) * scale);
-        glyphs_.push_back({float(cx) / float(atlasW_), float(cy) / float(atlasH_),
+        glyphs_.push_back({char32_t(first + i), float(cx) / float(atlasW_), float(cy) / float(atlasH_),
                            float(cx + cellW) / float(atlasW_), float(cy + cellH) / float(atlasH_), -2.0f,
                            -capHeight_ - 2.0f, float(cellW) - 2.0f, float(cellH) - capHeight_ - 2.0f, adv});
     }
+    missing_ = std::size_t('?' - first);
 }
 
 void GlFont::uploadAtlas() {
@@ -98,30 +188,45 @@ void GlFont::uploadAtlas() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-const GlFont::Glyph* GlFont::glyph(char c) const {
-    int i = int(static_cast<unsigned char>(c)) - kFirst;
-    if (i < 0 || i >= int(glyphs_.size())) i = '?' - kFirst;
-    return i < int(glyphs_.size()) ? &glyphs_[std::size_t(i)] : nullptr;
+const GlFont::Glyph* GlFont::find(char32_t c) const {
+    auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), c,
+                               [](const Glyph& g, char32_t code) { return g.code < code; });
+    return it != glyphs_.end() && it->code == c ? &*it : nullptr;
+}
+
+const GlFont::Glyph* GlFont::glyph(char32_t c) const {
+    const Glyph* g = find(c);
+    return g ? g : &glyphs_[missing_];
+}
+
+bool GlFont::hasGlyph(char32_t c) const {
+    return c != kBox && find(c) != nullptr;
+}
+
+float GlFont::lineWidth(const std::u32string& line) const {
+    float w = 0;
+    for (char32_t c : line)
+        w += glyph(c)->advance;
+    return w;
 }
 
 float GlFont::lineWidth(const std::string& line, float size) const {
-    float w = 0;
-    for (char c : line)
-        if (const Glyph* g = glyph(c)) w += g->advance;
-    return w * size / bakeHeight_;
+    if (glyphs_.empty()) return 0.0f;
+    return lineWidth(Utf8::decodeReplacing(line)) * size / bakeHeight_;
 }
 
-void GlFont::appendLine(const std::string& line, float penX, float baseline, float scale, const glm::vec4& c,
-                        std::vector<UiVertex>& out) const {
-    for (char ch : line) {
+void GlFont::appendLine(const std::u32string& line, float penX, float baseline, float scale,
+                        const glm::vec4& c, std::vector<UiVertex>& out) const {
+    for (char32_t ch : line) {
         const Glyph* g = glyph(ch);
-        if (!g) continue;
         float x0 = penX + g->x0 * scale, x1 = penX + g->x1 * scale;
         float yTop = baseline - g->y0 * scale, yBottom = baseline - g->y1 * scale;
         UiVertex a{x0, yBottom, g->s0, g->t1, c.r, c.g, c.b, c.a},
             b{x1, yBottom, g->s1, g->t1, c.r, c.g, c.b, c.a};
         UiVertex d{x1, yTop, g->s1, g->t0, c.r, c.g, c.b, c.a}, e{x0, yTop, g->s0, g->t0, c.r, c.g, c.b, c.a};
-        if (ch != ' ') out.insert(out.end(), {a, b, d, a, d, e});
+        // Spaces have no ink (the built-in face's cells are boxes all the same).
+        const bool blank = ch == U' ' || ch == 0xA0 || g->x1 <= g->x0 || g->y1 <= g->y0;
+        if (!blank) out.insert(out.end(), {a, b, d, a, d, e});
         penX += g->advance * scale;
     }
 }
@@ -131,9 +236,10 @@ void GlFont::appendText(const TextDraw& t, std::vector<UiVertex>& out) const {
     const float scale = t.size / bakeHeight_;
     float baseline = t.y - 0.5f * capHeight_ * scale;
     std::istringstream lines(t.text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        float w = lineWidth(line, t.size), x = t.x;
+    std::string bytes;
+    while (std::getline(lines, bytes)) {
+        const std::u32string line = Utf8::decodeReplacing(bytes);
+        float w = lineWidth(line) * scale, x = t.x;
         if (t.align == TextDraw::Align::Center)
             x -= 0.5f * w;
         else if (t.align == TextDraw::Align::Right)

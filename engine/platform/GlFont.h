@@ -1,6 +1,10 @@
 #pragma once
-// The label font: a TrueType face baked once into an atlas. Without the font
-// file a small built-in bitmap face is baked instead, so labels never vanish.
+// The label font: a TrueType face baked once into an atlas, with the letters
+// of the European alphabets as well as ASCII. Text arrives as UTF-8 and is
+// drawn one glyph per character; a character the face lacks shows as the
+// face's empty box and a byte that is not UTF-8 as U+FFFD, each once.
+// Without the font file a small built-in bitmap face of ASCII is baked
+// instead (anything else shows as "?"), so labels never vanish.
 #include "engine/RenderFrame.h"
 #include "engine/platform/UiVertex.h"
 
@@ -22,17 +26,22 @@ class GlFont {
     void init(const std::string& ttfPath);
     bool usingTrueType() const { return trueType_; }
     GLuint texture() const { return texture_; }
+    int atlasWidth() const { return atlasW_; }
+    int atlasHeight() const { return atlasH_; }
 
     /// Appends two triangles per glyph. The anchor's y is the middle of the
     /// capitals, so centred labels sit on their anchor.
     void appendText(const TextDraw& t, std::vector<UiVertex>& out) const;
-    /// Width in pixels of one line at a pixel size.
+    /// Width in pixels of one line of UTF-8 at a pixel size.
     float lineWidth(const std::string& line, float size) const;
+    /// Whether the face draws c itself rather than a stand-in.
+    bool hasGlyph(char32_t c) const;
 
     static std::string defaultPath();
 
   private:
     struct Glyph {
+        char32_t code;
         float s0, t0, s1, t1; ///< atlas box, 0..1, t from the top
         float x0, y0, x1, y1; ///< box from the pen at the baseline, y down
         float advance;
@@ -40,12 +49,14 @@ class GlFont {
     bool bakeTrueType(const std::string& path);
     void bakeBuiltIn();
     void uploadAtlas();
-    void appendLine(const std::string& line, float penX, float baseline, float scale, const glm::vec4& c,
+    float lineWidth(const std::u32string& line) const;
+    void appendLine(const std::u32string& line, float penX, float baseline, float scale, const glm::vec4& c,
                     std::vector<UiVertex>& out) const;
-    const Glyph* glyph(char c) const;
+    const Glyph* find(char32_t c) const;
+    const Glyph* glyph(char32_t c) const;
 
-    static constexpr int kFirst = 32, kCount = 95;
-    std::vector<Glyph> glyphs_;
+    std::vector<Glyph> glyphs_; ///< by code point
+    std::size_t missing_ = 0;   ///< what a character without a glyph shows
     std::vector<unsigned char> coverage_;
     int atlasW_ = 0, atlasH_ = 0;
     float bakeHeight_ = 1.0f, capHeight_ = 1.0f;

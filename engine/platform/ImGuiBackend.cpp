@@ -1,12 +1,14 @@
 #include "engine/platform/ImGuiBackend.h"
 
+#include "engine/FontFile.h"
+
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -24,6 +26,24 @@ std::string labelFontPath() {
 #endif
 }
 
+// The letters the labels draw, as the label font bakes them: ASCII and
+// Latin-1 (ImGui's default range), Latin Extended-A, Greek, Cyrillic, and
+// U+FFFD, which ImGui then shows for a character it lacks or a bad byte.
+constexpr ImWchar kLabelRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF,
+                                    0x0400, 0x04FF, 0xFFFD, 0xFFFD, 0};
+
+// The face is read by the engine's file reader rather than ImGui's, which
+// would wait on a FIFO and take a file of any size.
+void addLabelFont(ImFontAtlas& fonts) {
+    const std::string path = labelFontPath();
+    std::vector<std::uint8_t> ttf;
+    if (path.empty() || !FontFile::readOrWarn(path, ttf)) return;
+    // The atlas owns the copy and frees it with ClearInputData().
+    void* data = IM_ALLOC(ttf.size());
+    std::memcpy(data, ttf.data(), ttf.size());
+    fonts.AddFontFromMemoryTTF(data, int(ttf.size()), 26.0f, nullptr, kLabelRanges);
+}
+
 } // namespace
 
 ImGuiBackend::~ImGuiBackend() {
@@ -37,8 +57,7 @@ bool ImGuiBackend::init(SDL_Window* window, SDL_GLContext context, const char* g
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    std::string font = labelFontPath();
-    if (!font.empty() && std::ifstream(font).good()) io.Fonts->AddFontFromFileTTF(font.c_str(), 26.0f);
+    addLabelFont(*io.Fonts);
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init(glslVersion)) {
         ImGui::DestroyContext();
         return false;
