@@ -2,6 +2,8 @@
 #include "engine/platform/ImGuiBackend.h"
 #include "tests/render/OffscreenGl.h"
 
+#include <imgui.h>
+
 namespace {
 
 class ImGuiBackendTest : public OffscreenGl {
@@ -87,6 +89,22 @@ TEST_F(ImGuiBackendTest, ButtonClicksOnReleaseInsideIt) {
     frame(pointer(10, 10, true), button);
     frame(pointer(10, 10, false), button);
     EXPECT_FALSE(clicked) << "a click elsewhere";
+}
+
+// Button captions take the letters the labels take: the European alphabets
+// from the game's face, and U+FFFD for anything else.
+TEST_F(ImGuiBackendTest, CaptionsHaveTheLettersOfTheEuropeanAlphabets) {
+    float plain = 0, marked = 0;
+    frame(pointer(0, 0, false), [&] {
+        const ImFont* font = ImGui::GetFont();
+        for (ImWchar c : {0x00E9, 0x00DF, 0x0142, 0x0151, 0x03A9, 0x0416})
+            EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << "U+" << std::hex << int(c);
+        EXPECT_EQ(font->FallbackChar, ImWchar(0xFFFD));
+        plain = ImGui::CalcTextSize("eu").x;
+        marked = ImGui::CalcTextSize("\xC3\xA9\xC3\xBC").x;
+    });
+    EXPECT_GT(plain, 0.0f);
+    EXPECT_FLOAT_EQ(marked, plain) << "éü: two glyphs as wide as e and u";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -141,6 +142,45 @@ TEST_F(PracticeWindowTest, ANameTypedInTheWindowSavesAndTheListScrollsToIt) {
     EXPECT_EQ(list->list().highlight(), 0u);
     key(SDLK_RETURN);
     EXPECT_EQ(practice->message(), "Loaded " + name);
+}
+
+// The name as typed is what the prompt shows: accented letters in the
+// place of their plain letters, as wide, so the rest of the line stays put.
+TEST_F(PracticeWindowTest, TheNamePromptShowsAccentedLettersAsTyped) {
+    click(control(1)); // Set up
+    step(60);          // the camera at rest over the table
+    click(control(4)); // Save
+    ASSERT_TRUE(practice->naming());
+    // The prompt's rows as drawn, top row first.
+    auto promptRows = [this](const std::string& typed) {
+        const auto t = std::find_if(drawn.texts.begin(), drawn.texts.end(), [&](const eng::TextDraw& d) {
+            return d.text.rfind("Name: " + typed + "_", 0) == 0;
+        });
+        EXPECT_NE(t, drawn.texts.end()) << "the prompt shows " << typed;
+        if (t == drawn.texts.end()) return std::vector<unsigned char>{};
+        const std::vector<unsigned char> all = drawnBy(renderer, drawn);
+        const std::size_t row = std::size_t(drawn.width) * 4;
+        const int top = drawn.height - int(t->y + t->size), bottom = drawn.height - int(t->y - t->size);
+        return std::vector<unsigned char>(all.begin() + std::ptrdiff_t(row * std::size_t(top)),
+                                          all.begin() + std::ptrdiff_t(row * std::size_t(bottom)));
+    };
+    text("Zoe");
+    const std::vector<unsigned char> plain = promptRows("Zoe");
+    key(SDLK_BACKSPACE);
+    text("\xC3\xAB"); // ë
+    const std::vector<unsigned char> marked = promptRows("Zo\xC3\xAB");
+    ASSERT_EQ(plain.size(), marked.size());
+    ASSERT_FALSE(plain.empty());
+    auto sum = [](const std::vector<unsigned char>& p, std::size_t i) { return p[i] + p[i + 1] + p[i + 2]; };
+    int left = drawn.width, right = -1, changed = 0;
+    for (std::size_t i = 0; i < plain.size(); i += 4)
+        if (std::abs(sum(plain, i) - sum(marked, i)) > 90) {
+            const int x = int(i / 4 % std::size_t(drawn.width));
+            left = std::min(left, x), right = std::max(right, x);
+            ++changed;
+        }
+    EXPECT_GT(changed, 10) << "the diaeresis is drawn";
+    EXPECT_LT(right - left, 40) << "only over the one letter: the rest of the line stays where it was";
 }
 
 } // namespace
