@@ -1,6 +1,7 @@
 #include "engine/platform/ImGuiBackend.h"
 
 #include "engine/FontFile.h"
+#include "engine/platform/GlFont.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -18,30 +19,28 @@ ImU32 toU32(const glm::vec4& c, float brighten = 0.0f) {
         std::min(c.r + brighten, 1.0f), std::min(c.g + brighten, 1.0f), std::min(c.b + brighten, 1.0f), c.a));
 }
 
-std::string labelFontPath() {
-#ifdef BAIZEN_FONT_DIR
-    return std::string(BAIZEN_FONT_DIR) + "/DejaVuSans-Bold.ttf";
-#else
-    return {};
-#endif
-}
-
 // The letters the labels draw, as the label font bakes them: ASCII and
 // Latin-1 (ImGui's default range), Latin Extended-A, Greek, Cyrillic, and
 // U+FFFD, which ImGui then shows for a character it lacks or a bad byte.
 constexpr ImWchar kLabelRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF,
                                     0x0400, 0x04FF, 0xFFFD, 0xFFFD, 0};
 
-// The face is read by the engine's file reader rather than ImGui's, which
-// would wait on a FIFO and take a file of any size.
+// The labels' face, read by the engine's file reader rather than ImGui's,
+// which would wait on a FIFO and take a file of any size. Without it ImGui's
+// own small ASCII face draws the captions.
 void addLabelFont(ImFontAtlas& fonts) {
-    const std::string path = labelFontPath();
     std::vector<std::uint8_t> ttf;
-    if (path.empty() || !FontFile::readOrWarn(path, ttf)) return;
+    if (!FontFile::readOrWarn(GlFont::defaultPath(), ttf)) return;
+    // Glyphs at whole pixels, baked once across rather than three times: the
+    // atlas of all these letters stays at 512x512 as ASCII and Latin-1 had it
+    // (1024x1024 oversampled, four times the memory, for no sharper caption).
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.PixelSnapH = true;
     // The atlas owns the copy and frees it with ClearInputData().
     void* data = IM_ALLOC(ttf.size());
     std::memcpy(data, ttf.data(), ttf.size());
-    fonts.AddFontFromMemoryTTF(data, int(ttf.size()), 26.0f, nullptr, kLabelRanges);
+    fonts.AddFontFromMemoryTTF(data, int(ttf.size()), 26.0f, &config, kLabelRanges);
 }
 
 } // namespace
