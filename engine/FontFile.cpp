@@ -14,11 +14,16 @@ namespace {
 
 std::string whyUnread(const SmallFile::Result& r) {
     switch (r.outcome) {
-    case SmallFile::Outcome::Read: return {};
-    case SmallFile::Outcome::Absent: return "is missing";
-    case SmallFile::Outcome::NotRegular: return "is not a regular file";
-    case SmallFile::Outcome::TooLarge: return "is larger than " + std::to_string(FontFile::kMaxBytes >> 20) + " MB";
-    case SmallFile::Outcome::Failed: break;
+    case SmallFile::Outcome::Read:
+        return {};
+    case SmallFile::Outcome::Absent:
+        return "is missing";
+    case SmallFile::Outcome::NotRegular:
+        return "is not a regular file";
+    case SmallFile::Outcome::TooLarge:
+        return "is larger than " + std::to_string(FontFile::kMaxBytes >> 20) + " MB";
+    case SmallFile::Outcome::Failed:
+        break;
     }
     return std::string("could not be ") + r.step + ": " + std::strerror(r.error);
 }

@@ -15,7 +15,8 @@ Utf8::Char Utf8::next(std::string_view text, std::size_t at) {
         extra = 3, code = lead & 0x07, least = 0x10000;
     else
         return {}; // a continuation byte, or a lead no UTF-8 uses
-    if (text.size() - at <= extra) return {}; // cut short
+    // Cut short by the end of the text.
+    if (text.size() - at <= extra) return {};
     for (std::size_t k = 1; k <= extra; ++k) {
         const unsigned char b = static_cast<unsigned char>(text[at + k]);
         if ((b & 0xC0) != 0x80) return {};

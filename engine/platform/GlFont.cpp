@@ -119,11 +119,13 @@ bool GlFont::bakeTrueType(const std::string& path) {
     coverage_.assign(std::size_t(atlasW_) * std::size_t(atlasH_), 0);
     glyphs_.clear();
     for (const Placed& p : placed) {
-        stbtt_MakeGlyphBitmap(&info, &coverage_[std::size_t(p.atY) * std::size_t(atlasW_) + std::size_t(p.atX)],
+        stbtt_MakeGlyphBitmap(&info,
+                              &coverage_[std::size_t(p.atY) * std::size_t(atlasW_) + std::size_t(p.atX)],
                               p.width(), p.height(), atlasW_, scale, scale, p.index);
         glyphs_.push_back({p.code, float(p.atX) / float(atlasW_), float(p.atY) / float(atlasH_),
-                           float(p.atX + p.width()) / float(atlasW_), float(p.atY + p.height()) / float(atlasH_),
-                           float(p.x0), float(p.y0), float(p.x1), float(p.y1), p.advance});
+                           float(p.atX + p.width()) / float(atlasW_),
+                           float(p.atY + p.height()) / float(atlasH_), float(p.x0), float(p.y0), float(p.x1),
+                           float(p.y1), p.advance});
     }
     // Placed in code point order, the box last. Labels are measured by the
     // capitals, and "?" stands in when the face has neither box nor U+FFFD.

@@ -67,10 +67,10 @@ TEST_F(LabelTextTest, AnAccentedLetterIsItsLetterWithItsMarkAbove) {
     const struct {
         const char *plain, *marked;
     } cases[] = {
-        {"e", "\xC3\xA9"},      // é
-        {"u", "\xC3\xBC"},      // ü
-        {"o", "\xC5\x91"},      // ő
-        {"E", "\xC3\x89"},      // É
+        {"e", "\xC3\xA9"},        // é
+        {"u", "\xC3\xBC"},        // ü
+        {"o", "\xC5\x91"},        // ő
+        {"E", "\xC3\x89"},        // É
         {"\xD0\xB8", "\xD0\xB9"}, // и, й
         {"\xCE\xB1", "\xCE\xAC"}, // α, ά
     };
