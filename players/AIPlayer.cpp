@@ -204,10 +204,8 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     rules.group = m_greaterThen8;
     rules.isBreak = playerIndex == 0 && !m_firstShot;
     rules.pottedBefore = 9 - onTable;
-    if (eng::PoolTableShape* shape = TableScope::first<eng::PoolTableShape>(gameObject())) {
-        m_tableOrigin = glm::dvec3(shape->gameObject()->position());
-        m_tableRotation = glm::dquat(shape->gameObject()->rotation());
-    }
+    rules.foulStreak = m_foulStreak;
+    readTableFrame();
     eng::Rigidbody* rb = white->rigidbody();
     double fullSpeed = double(cue->power) / double(rb && rb->mass > 0 ? rb->mass : 1.0f);
     ShotSearch search(world, rules, SearchLevel::forLevel(level), fullSpeed);
@@ -262,6 +260,35 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
     m_brokeOnce = true;
 }
 
+void AIPlayer::readTableFrame() {
+    if (eng::PoolTableShape* shape = TableScope::first<eng::PoolTableShape>(gameObject())) {
+        m_tableOrigin = glm::dvec3(shape->gameObject()->position());
+        m_tableRotation = glm::dquat(shape->gameObject()->rotation());
+    }
+}
+
+bool AIPlayer::cueMeetsFirst(PoolBall* target, const glm::vec3& ghost) {
+    // Asked of the pool model, whose cushions have the pockets' jaws: the
+    // ghost ball of a ball resting in a mouth may lie inside a jaw, where
+    // the cue ball meets the cushion instead. Without the model, assume so.
+    auto* physics = dynamic_cast<eng::PoolPhysics*>(&eng::engine().physics().backend());
+    WhiteBall* white = m_whiteBall.get();
+    if (!physics || !white || !target) return true;
+    auto modelIndex = [&](PoolBall* b) {
+        eng::SphereCollider* col = b->gameObject()->getComponent<eng::SphereCollider>();
+        return col ? physics->ballOf(*col) : -1;
+    };
+    const int cue = modelIndex(white), ball = modelIndex(target);
+    const eng::pool::World& world = physics->world();
+    if (cue < 0 || ball < 0 || cue >= world.ballCount() || ball >= world.ballCount()) return true;
+    readTableFrame();
+    glm::dvec3 local = glm::inverse(m_tableRotation) * (glm::dvec3(ghost) - m_tableOrigin);
+    glm::dvec3 d = local - world.ball(cue).position;
+    d.y = 0;
+    const double len = glm::length(d);
+    return len < 1e-9 || ShotSearch::meetsFirst(world, cue, d / len, len, ball);
+}
+
 glm::vec3 AIPlayer::toWorld(const glm::dvec3& p, float y) const {
     glm::dvec3 w = m_tableOrigin + m_tableRotation * glm::dvec3(p.x, 0.0, p.z);
     return glm::vec3(float(w.x), y, float(w.z));
@@ -314,12 +341,16 @@ void AIPlayer::closeShot() {
     f.fouls += m_shot.fouled;
     f.breaks += m_shot.isBreak;
     f.breakFouls += m_shot.isBreak && m_shot.fouled;
+    m_foulStreak = m_shot.fouled ? m_foulStreak + 1 : 0;
     m_shot = LiveShot{};
 }
 
 void AIPlayer::findClosestAngleToBall() {
+    // The pocket of the smallest cut among those whose ghost ball the cue
+    // ball can reach; only when it reaches none, the smallest cut of all.
     WhiteBall* white = m_whiteBall.get();
-    float best = kFar;
+    float best = kFar, bestReached = kFar;
+    std::optional<glm::vec3> reached;
     for (const eng::Ref<PocketTrigger>& r : m_pockets) {
         PoolBall* target = m_targetBall.get();
         PocketTrigger* pocket = r.get();
@@ -331,7 +362,12 @@ void AIPlayer::findClosestAngleToBall() {
             m_targetPos = pocketPos;
             best = a;
         }
+        if (a < bestReached && cueMeetsFirst(target, ghostBall(target, white, pocketPos))) {
+            reached = pocketPos;
+            bestReached = a;
+        }
     }
+    if (reached) m_targetPos = *reached;
 }
 
 void AIPlayer::getNomBallsInWay() {
@@ -424,12 +460,12 @@ void AIPlayer::aimAndShow() {
     faceTargetBall();
 }
 
-glm::vec3 AIPlayer::ghostBall(PoolBall* target, WhiteBall* white) const {
+glm::vec3 AIPlayer::ghostBall(PoolBall* target, WhiteBall* white, const glm::vec3& pocketPos) const {
     // Where the cue ball's centre must be at contact for the line of centres
     // to point at the pocket: two radii short of the ball, on the line from
     // the pocket through it.
     glm::vec3 t = positionOf(target);
-    glm::vec3 away(t.x - m_targetPos.x, 0.0f, t.z - m_targetPos.z);
+    glm::vec3 away(t.x - pocketPos.x, 0.0f, t.z - pocketPos.z);
     if (glm::dot(away, away) <= 0) return t;
     return t + glm::normalize(away) * (2.0f * white->getRadius());
 }
@@ -440,7 +476,7 @@ void AIPlayer::faceTargetBall() {
     PoolBall* target = m_targetBall.get();
     WhiteBall* white = m_whiteBall.get();
     if (!target || !white) return;
-    glm::vec3 d = ghostBall(target, white) - positionOf(white);
+    glm::vec3 d = ghostBall(target, white, m_targetPos) - positionOf(white);
     if (d.x == 0.0f && d.z == 0.0f) return;
     float yaw = std::atan2(d.x, d.z);
     white->gameObject()->setRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));

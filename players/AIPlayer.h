@@ -104,6 +104,7 @@ class AIPlayer : public BasePlayer {
         bool isBreak = false; ///< the match's opening shot
     };
     bool m_brokeOnce = false;
+    int m_foulStreak = 0; ///< this player's own fouls in a row
     ShotPlan m_plan;
     std::optional<glm::vec3> m_placed;
     glm::vec2 m_tip{0.0f};
@@ -113,7 +114,10 @@ class AIPlayer : public BasePlayer {
     LiveShot m_shot;
     void aimAndShow();
     void faceTargetBall();
-    glm::vec3 ghostBall(PoolBall* target, WhiteBall* white) const;
+    glm::vec3 ghostBall(PoolBall* target, WhiteBall* white, const glm::vec3& pocketPos) const;
+    /// Whether the cue ball, sent at `ghost` (world units), meets `target` before anything else.
+    bool cueMeetsFirst(PoolBall* target, const glm::vec3& ghost);
+    void readTableFrame();
     static int countUnmatched(const std::vector<eng::RaycastHit>& previous,
                               const std::vector<eng::RaycastHit>& fresh);
 };

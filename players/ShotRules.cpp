@@ -44,6 +44,18 @@ int ShotRules::gameBall(const eng::pool::World& w) const {
     return -1;
 }
 
+bool ShotRules::nobodyCanWin(const eng::pool::World& w) const {
+    if (game != Game::EightBall || group != 0) return false;
+    bool black = false;
+    for (int i = 0; i < w.ballCount(); ++i) {
+        if (i == cue || !w.ball(i).onTable()) continue;
+        const Kind k = kinds[std::size_t(i)];
+        if (k == Kind::Solid || k == Kind::Stripe) return false;
+        black = black || k == Kind::Black;
+    }
+    return black;
+}
+
 ShotRules::Verdict ShotRules::judge(const ShotOutcome& o, const eng::pool::World& before) const {
     return game == Game::NineBall ? judgeNineBall(o, before) : judgeEightBall(o, before);
 }

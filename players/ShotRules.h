@@ -40,6 +40,7 @@ struct ShotRules {
     int group = 0;        ///< 8-ball: 1 stripes, -1 solids, 0 not yet given
     bool isBreak = false; ///< the match's first shot (8-ball: four balls must reach a cushion)
     int pottedBefore = 0; ///< 9-ball: object balls pocketed earlier in the game
+    int foulStreak = 0;   ///< the shooter's own fouls in a row before this shot
 
     /// Whether the shooter (with group `g`) may strike `ball` first, balls standing as in `w`.
     bool mayStrike(int ball, const eng::pool::World& w, int g) const;
@@ -49,6 +50,10 @@ struct ShotRules {
     /// The ball whose early drop loses the game (the black before the group is
     /// down, the nine before the rest), or -1 when it is the ball to play.
     int gameBall(const eng::pool::World& w) const;
+    /// Whether nobody can win from `w` any more: an 8-ball table still open
+    /// with the black the only object ball left, whose drop loses for
+    /// whoever pots it. The game can then only end by that drop.
+    bool nobodyCanWin(const eng::pool::World& w) const;
     /// The referee's judgement of `o`, the balls having stood as in `before`.
     Verdict judge(const ShotOutcome& o, const eng::pool::World& before) const;
 

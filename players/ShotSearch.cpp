@@ -24,6 +24,15 @@ constexpr double kLongestCut = 80.0;   // degrees; thinner cuts are not tried
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPerPot = 2;          // error-sampled plans of one ball and pocket
 constexpr int kKickDirections = 72; // every 5 degrees
+// A ball this close to a pocket's drop circle (a ball's diameter) sits in or
+// at the mouth: nearly any push toward the pocket drops it, so it is played
+// along a fan of lines into the pocket, softly, rather than by the ghost
+// ball of the mouth's centre, which may lie inside the jaws.
+constexpr double kJawTurns[] = {0.0, -20.0, 20.0, -40.0, 40.0};
+constexpr double kJawSpeeds[] = {0.7, 1.0, 1.3, 1.8, 2.6};
+// After this many fouls in a row the shooter looks wider: kicks all round
+// and softer full hits, whatever else it found.
+constexpr int kWidenAfterFouls = 2;
 
 // The break: where the cue ball may go on the head string, how hard it is
 // aimed full at the apex ball, and how much a rack ball may sit off its spot
@@ -43,6 +52,9 @@ constexpr double kKeepTurn = 60, kNextShot = 40, kSafety = 45;
 // A shot that stirs the black (or the nine) before its time risks the game
 // on a kiss the search cannot foresee: it pays for the risk.
 constexpr double kGameBallTouched = 20;
+// When nobody can win any more, the game ends only by the drop that loses
+// it: that shot beats a foul or a safety, which would go on for ever.
+constexpr double kPlayOut = 100;
 
 glm::dvec3 flat(glm::dvec3 v) {
     v.y = 0;
@@ -58,6 +70,11 @@ double cutDegrees(const glm::dvec3& a, const glm::dvec3& b) {
 glm::dvec3 turned(const glm::dvec3& d, double degrees) {
     double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
     return {d.x * c + d.z * s, 0.0, -d.x * s + d.z * c};
+}
+
+// Whether a pocket's drop circle is within a ball's diameter of the ball at `at`.
+bool atMouth(const eng::pool::Pocket& p, const glm::dvec3& at, double R) {
+    return glm::length(flat(p.dropCentre - at)) < p.dropRadius + 2 * R;
 }
 
 void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
@@ -129,17 +146,24 @@ glm::dvec3 ShotSearch::placeCueBall() {
     // And close behind each ball the shooter may play, on its side toward
     // the middle of the table: the one short shot that reaches a ball the
     // grid misses, such as one stuck in a pocket's jaws.
-    for (int b : m_rules.legalBalls(m_world, m_rules.group)) {
-        glm::dvec3 at = m_world.ball(b).position, in = flat(-at);
-        if (glm::length(in) < 1e-6) continue;
-        in = glm::normalize(in);
-        for (double gap : {0.06, 0.15})
+    // A ball at a pocket's mouth is also played from the line out of that
+    // pocket through it, where a straight push drops it.
+    auto behind = [&](const glm::dvec3& at, glm::dvec3 away, std::initializer_list<double> gaps) {
+        if (glm::length(away) < 1e-6) return;
+        away = glm::normalize(away);
+        for (double gap : gaps)
             for (double turn : {0.0, -30.0, 30.0}) {
-                glm::dvec3 p = at + turned(in, turn) * (2 * R + gap);
+                glm::dvec3 p = at + turned(away, turn) * (2 * R + gap);
                 p.y = R;
                 if (std::abs(p.x) <= t.halfWidth - margin && std::abs(p.z) <= t.halfLength - margin)
                     spots.push_back(p);
             }
+    };
+    for (int b : m_rules.legalBalls(m_world, m_rules.group)) {
+        const glm::dvec3 at = m_world.ball(b).position;
+        behind(at, flat(-at), {0.06, 0.15});
+        for (const auto& pocket : t.pockets)
+            if (atMouth(pocket, at, R)) behind(at, flat(at - pocket.dropCentre), {0.1, 0.25, 0.5});
     }
     World probe = m_world;
     for (const glm::dvec3& p : spots) {
@@ -180,13 +204,19 @@ void ShotSearch::generate() {
     std::stable_sort(m_plans.begin(), m_plans.end(),
                      [](const ShotPlan& a, const ShotPlan& b) { return a.prior > b.prior; });
     if (int(m_plans.size()) > m_level.maxCandidates) m_plans.resize(std::size_t(m_level.maxCandidates));
+    // A ball at a pocket's mouth is always in the running, however many
+    // other pots there are: it may be the one ball the shooter can reach.
+    for (int b : legal)
+        addJawShots(b);
     // Safeties are always in the running: full hits, soft to hard.
-    const std::vector<double> hits{0.9, 1.6, 3.0};
+    const bool widen = m_rules.foulStreak >= kWidenAfterFouls;
+    const std::vector<double> hits = widen ? std::vector<double>{0.5, 0.9, 1.6, 3.0} : std::vector<double>{0.9, 1.6, 3.0};
     for (int b : legal)
         addFullHits(b, hits);
     // Nothing in a straight line: kicks all round, off whatever cushion
-    // they meet, so a hidden ball is still played at rather than left.
-    if (m_plans.empty() && !legal.empty())
+    // they meet, so a hidden ball is still played at rather than left; a
+    // shooter that keeps fouling tries them whatever else it found.
+    if ((m_plans.empty() || widen) && !legal.empty())
         for (int k = 0; k < kKickDirections; ++k)
             for (double s : {2.0, 3.5}) {
                 ShotPlan plan;
@@ -292,20 +322,25 @@ void ShotSearch::stepBreak(int& budget) {
     }
 }
 
-bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
-                           bool cushionsBlock) const {
-    return clearOf(m_world, from, to, ignore, alsoIgnore, cushionsBlock);
+bool ShotSearch::clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const {
+    return clearOf(m_world, from, to, ignore, alsoIgnore);
 }
 
 bool ShotSearch::clearOf(const World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
-                         int alsoIgnore, bool cushionsBlock) {
+                         int alsoIgnore) {
     glm::dvec3 d = flat(to - from);
     double len = glm::length(d);
     if (len < 1e-9) return true;
     for (const eng::pool::SweepHit& h : w.sweepAll(from, d / len, len - 1e-6, ignore))
-        if ((h.ball >= 0 && h.ball != alsoIgnore) || (cushionsBlock && h.ball < 0 && h.cushion >= 0))
-            return false;
+        if (h.ball >= 0 && h.ball != alsoIgnore) return false;
     return true;
+}
+
+bool ShotSearch::meetsFirst(const World& w, int cue, const glm::dvec3& direction, double distance, int ball) {
+    // Along the whole way to the contact: a ball in a pocket's jaws may be
+    // met before the cushion behind it, so only what comes first counts.
+    const eng::pool::SweepHit h = w.sweep(w.ball(cue).position, direction, distance + 0.01, cue);
+    return h.hit && h.ball == ball;
 }
 
 void ShotSearch::addPots(int ball, std::vector<double> speeds) {
@@ -321,7 +356,7 @@ void ShotSearch::addPots(int ball, std::vector<double> speeds) {
         double dCue = glm::length(toGhost);
         double cut = cutDegrees(toGhost, toPocket);
         if (dCue < 1e-6 || cut > kLongestCut) continue;
-        if (!clearPath(cue, ghost, m_rules.cue, -1, true) ||
+        if (!meetsFirst(m_world, m_rules.cue, toGhost / dCue, dCue, ball) ||
             !clearPath(b, t.pockets[std::size_t(p)].centre, ball, -1))
             continue;
         ShotPlan plan;
@@ -362,7 +397,8 @@ void ShotSearch::addBanks(int ball) {
             glm::dvec3 toGhost = flat(ghost - cue);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toMirror);
             if (dCue < 1e-6 || cut > 60.0) continue;
-            if (!clearPath(cue, ghost, m_rules.cue, -1, true) || !clearPath(b, bounce, ball, -1)) continue;
+            if (!meetsFirst(m_world, m_rules.cue, toGhost / dCue, dCue, ball) || !clearPath(b, bounce, ball, -1))
+                continue;
             ShotPlan plan;
             plan.target = ball;
             plan.pocket = p;
@@ -374,12 +410,37 @@ void ShotSearch::addBanks(int ball) {
     }
 }
 
+void ShotSearch::addJawShots(int ball) {
+    const auto& t = m_world.table();
+    const double R = t.ballRadius;
+    const glm::dvec3 cue = m_world.ball(m_rules.cue).position, b = m_world.ball(ball).position;
+    for (int p = 0; p < int(t.pockets.size()); ++p) {
+        const auto& pocket = t.pockets[std::size_t(p)];
+        if (!atMouth(pocket, b, R)) continue;
+        glm::dvec3 in = flat(pocket.dropCentre - b);
+        if (glm::length(in) < 1e-9) continue;
+        in = glm::normalize(in);
+        for (double turn : kJawTurns) {
+            const glm::dvec3 line = turned(in, turn), ghost = b - line * (2 * R);
+            const glm::dvec3 toGhost = flat(ghost - cue);
+            const double dCue = glm::length(toGhost);
+            if (dCue < 1e-6 || cutDegrees(toGhost, line) > kLongestCut ||
+                !meetsFirst(m_world, m_rules.cue, toGhost / dCue, dCue, ball))
+                continue;
+            ShotPlan plan;
+            plan.target = ball;
+            plan.pocket = p;
+            plan.direction = toGhost / dCue;
+            plan.prior = potChance(0.0);
+            addPlan(plan, std::vector<double>(std::begin(kJawSpeeds), std::end(kJawSpeeds)));
+        }
+    }
+}
+
 void ShotSearch::addFullHits(int ball, const std::vector<double>& speeds) {
     glm::dvec3 d = flat(m_world.ball(ball).position - m_world.ball(m_rules.cue).position);
     double len = glm::length(d);
-    if (len < 1e-9 ||
-        !clearPath(m_world.ball(m_rules.cue).position, m_world.ball(ball).position, m_rules.cue, ball, true))
-        return;
+    if (len < 1e-9 || !meetsFirst(m_world, m_rules.cue, d / len, len, ball)) return;
     for (double s : speeds) {
         ShotPlan plan;
         plan.target = ball;
@@ -495,11 +556,35 @@ double ShotSearch::nextShotValue(const World& w, int g) const {
             if (cut > 75.0) continue;
             double q = potChance(dObject) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
             if (q <= best) continue;
-            // The cue ball's way to the ghost ball must be clear of the
-            // cushions as well: a ball in a pocket's jaws hides behind them.
-            if (!clearOf(w, c, ghost, cue, -1, true) || !clearOf(w, pb, pocket.centre, b, cue, false))
+            // The cue ball must meet the ball first, at the ghost ball: a
+            // ball in a pocket's jaws hides behind their noses from most of the table.
+            if (!meetsFirst(w, cue, toGhost / dCue, dCue, b) || !clearOf(w, pb, pocket.centre, b, cue))
                 continue;
             best = q;
+        }
+        best = std::max(best, jawValue(w, b));
+    }
+    return best;
+}
+
+double ShotSearch::jawValue(const World& w, int b) const {
+    // A ball at a pocket's mouth drops to a push anywhere near the pocket's
+    // way: what counts is that the cue ball meets it first on such a line.
+    const auto& t = w.table();
+    const double R = t.ballRadius;
+    const glm::dvec3 c = w.ball(m_rules.cue).position, pb = w.ball(b).position;
+    double best = 0;
+    for (const auto& pocket : t.pockets) {
+        if (!atMouth(pocket, pb, R)) continue;
+        glm::dvec3 in = flat(pocket.dropCentre - pb);
+        if (glm::length(in) < 1e-9) continue;
+        in = glm::normalize(in);
+        for (double turn : kJawTurns) {
+            const glm::dvec3 line = turned(in, turn), toGhost = flat(pb - line * (2 * R) - c);
+            const double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, line);
+            if (dCue < 1e-6 || cut > 75.0) continue;
+            double q = potChance(0.0) * (m_level.finePosition ? leaveQuality(dCue, cut) : 1.0);
+            if (q > best && meetsFirst(w, m_rules.cue, toGhost / dCue, dCue, b)) best = q;
         }
     }
     return best;
@@ -534,7 +619,7 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
                       std::find(o.pocketed.begin(), o.pocketed.end(), plan.target) != o.pocketed.end();
     ShotRules::Verdict v = m_rules.judge(o, before);
     if (v.wins) return kWin;
-    if (v.loses) return kLoss;
+    if (v.loses) return m_rules.nobodyCanWin(before) ? kPlayOut : kLoss;
     // Every break stirs the game ball: only its drop counts there.
     const int gameBall = m_rules.isBreak ? -1 : m_rules.gameBall(before);
     const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
@@ -547,8 +632,10 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
 
 ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
     // Aim errors of a little under one and of one and a half standard
-    // deviations each way, and one step of power error each way: a pot kept
-    // must survive most of the shooter's real misses, not only the small ones.
+    // deviations each way, one step of power error up and two down: a pot
+    // kept must survive most of the shooter's real misses, not only the
+    // small ones, and a soft shot that only just reaches its ball fails
+    // outright when it comes up short.
     static constexpr double kAimSteps[] = {0.7, -0.7, 1.5, -1.5};
     ShotPlan q = p;
     if (sample < 4) {
@@ -556,7 +643,7 @@ ShotPlan ShotSearch::perturbed(const ShotPlan& p, int sample) const {
         return q;
     }
     q.speed = sample == 4 ? std::min(m_fullSpeed, p.speed * (1 + m_level.powerError))
-                          : p.speed * (1 - m_level.powerError);
+                          : p.speed * (1 - 2 * m_level.powerError);
     return q;
 }
 

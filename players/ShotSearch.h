@@ -97,6 +97,10 @@ class ShotSearch {
     /// What a next shot from `dCue` away with a cut of `cutDeg` is worth beside a
     /// straight one from close by, 0 to 1, whatever its pot chance.
     static double leaveQuality(double dCue, double cutDeg);
+    /// Whether the cue ball, sent along `direction`, meets `ball` before any
+    /// other ball or cushion within `distance` (and a little more).
+    static bool meetsFirst(const eng::pool::World& w, int cue, const glm::dvec3& direction, double distance,
+                           int ball);
     /// Score of one played plan (higher is better).
     double score(const eng::pool::World& before, const ShotPlan& plan, bool* potsTarget = nullptr) const;
 
@@ -109,13 +113,16 @@ class ShotSearch {
     void addPots(int ball, std::vector<double> speeds);
     void addBanks(int ball);
     void addFullHits(int ball, const std::vector<double>& speeds);
+    /// Soft shots along a fan of lines into the pocket at whose mouth `ball` sits.
+    void addJawShots(int ball);
+    /// What the best push of ball `b` into a pocket at whose mouth it sits is worth, 0 to 1.
+    double jawValue(const eng::pool::World& w, int b) const;
+
     void addPlan(ShotPlan p, const std::vector<double>& speeds);
-    /// Whether a ball sweeps from `from` to `to` meeting no ball but those
-    /// ignored (and, with `cushionsBlock`, no cushion).
-    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore,
-                   bool cushionsBlock = false) const;
+    /// Whether a ball sweeps from `from` to `to` meeting no ball but those ignored.
+    bool clearPath(const glm::dvec3& from, const glm::dvec3& to, int ignore, int alsoIgnore) const;
     static bool clearOf(const eng::pool::World& w, const glm::dvec3& from, const glm::dvec3& to, int ignore,
-                        int alsoIgnore, bool cushionsBlock);
+                        int alsoIgnore);
     ShotPlan perturbed(const ShotPlan& p, int sample) const;
     void finish();
 

@@ -1,0 +1,56 @@
+// Computer matches that once ran to the game-time limit, played headless
+// through the real runner: each must now end with a result well inside it.
+#include "app/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace Baizen;
+
+namespace {
+
+constexpr float kWellInside = 600.0f; // seconds of game time, a third of the limit
+
+MatchOutcome playComputers(const std::string& game, std::vector<int> levels, unsigned long long seed,
+                           const std::string& layout = {}) {
+    Options o;
+    o.headless = true;
+    o.quiet = true;
+    o.game = game;
+    o.playerList = {"ai", "ai"};
+    o.aiLevels = std::move(levels);
+    o.seed = seed;
+    o.layoutFile = layout;
+    testing::internal::CaptureStdout();
+    MatchOutcome m = HeadlessRunner(o).playMatch(0, nullptr);
+    testing::internal::GetCapturedStdout();
+    return m;
+}
+
+// Two casual players locked into a foul loop over a ball resting in a side
+// pocket's jaws: one missed it, the other pocketed the cue ball, 95 times.
+TEST(EndlessMatch, TheSidePocketJawSeedAtCasualEnds) {
+    MatchOutcome m = playComputers("9ball", {0, 0}, 150514);
+    ASSERT_TRUE(m.finished) << m.stopReason;
+    EXPECT_LT(m.gameTime, kWellInside) << m.shots << " shots";
+}
+
+// A lone black on an open table: whoever drops it loses, so the search
+// fouled on and on rather than touch it. Nobody can win that game any more,
+// and every level plays it out.
+TEST(EndlessMatch, ALoneBlackOnAnOpenTableIsPlayedOutAtEveryLevel) {
+    const std::string path = testing::TempDir() + "lone-black-layout.json";
+    std::ofstream(path) << R"({"balls": {"8": [0.606425, -0.782169]}})";
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MatchOutcome m = playComputers("8ball", {level, level}, 377123808, path);
+        ASSERT_TRUE(m.finished) << m.stopReason;
+        EXPECT_TRUE(m.result.ends_with(" Loses!")) << m.result;
+        EXPECT_LT(m.gameTime, kWellInside) << m.shots << " shots";
+    }
+    std::remove(path.c_str());
+}
+
+} // namespace
