@@ -347,7 +347,8 @@ void AIPlayer::closeShot() {
 
 void AIPlayer::findClosestAngleToBall() {
     // The pocket of the smallest cut among those whose ghost ball the cue
-    // ball can reach; only when it reaches none, the smallest cut of all.
+    // ball can reach; when it reaches none, a full hit, else the smallest
+    // cut of all.
     WhiteBall* white = m_whiteBall.get();
     float best = kFar, bestReached = kFar;
     std::optional<glm::vec3> reached;
@@ -367,7 +368,19 @@ void AIPlayer::findClosestAngleToBall() {
             bestReached = a;
         }
     }
-    if (reached) m_targetPos = *reached;
+    if (reached) {
+        m_targetPos = *reached;
+        return;
+    }
+    // No ghost ball it can reach: a full hit, when the cue ball meets the
+    // ball first that way, rather than a foul at a ghost behind a cushion.
+    PoolBall* target = m_targetBall.get();
+    if (!target || !white) return;
+    glm::vec3 t = positionOf(target), along = t - positionOf(white);
+    along.y = 0;
+    if (glm::length(along) < 1e-6f) return;
+    along = glm::normalize(along);
+    if (cueMeetsFirst(target, t - along * (2.0f * white->getRadius()))) m_targetPos = t + along;
 }
 
 void AIPlayer::getNomBallsInWay() {

@@ -39,16 +39,11 @@ const JawCase kJawCases[] = {
 
 class JawBallTest : public MatchFixture, public ::testing::WithParamInterface<int> {
   protected:
-    /// A computer player of the level under test beside a match between two
-    /// people, on a seat the referee never gives the turn to.
+    /// The level under test beside a match between two people, and a note of
+    /// each shot's first contact.
     AIPlayer* bystander(bool nineBall) {
-        startMatch(nineBall, 2, 0);
+        AIPlayer* ai = computerBeside(nineBall, GetParam());
         contacts = engine->createObject("JawFirstContact")->addComponent<JawFirstContact>();
-        eng::GameObject* o = engine->instantiate(nineBall ? "9BallAIPlayer0" : "8BallAIPlayer0");
-        AIPlayer* ai = o->getComponent<AIPlayer>();
-        ai->playerIndex = 5;
-        ai->level = GetParam();
-        ai->foul = false;
         return ai;
     }
     JawFirstContact* contacts = nullptr;

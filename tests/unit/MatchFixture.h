@@ -92,6 +92,18 @@ class MatchFixture : public EngineFixture {
         players = engine->findObjectsOfType<Baizen::BasePlayer>();
     }
 
+    /// A computer player of `level` beside a match between two people, on a
+    /// seat the referee never gives the turn to.
+    Baizen::AIPlayer* computerBeside(bool nineBall, int level) {
+        startMatch(nineBall, 2, 0);
+        eng::GameObject* o = engine->instantiate(nineBall ? "9BallAIPlayer0" : "8BallAIPlayer0");
+        Baizen::AIPlayer* ai = o->getComponent<Baizen::AIPlayer>();
+        ai->playerIndex = 5;
+        ai->level = level;
+        ai->foul = false;
+        return ai;
+    }
+
     Baizen::BasePlayer* player(int index) const {
         for (Baizen::BasePlayer* p : players)
             if (p->playerIndex == index) return p;

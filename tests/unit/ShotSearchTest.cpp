@@ -15,15 +15,7 @@ class ShotSearchTest : public MatchFixture, public ::testing::WithParamInterface
   protected:
     /// A computer player of the level under test beside a match between two
     /// people, on a seat the referee never gives the turn to.
-    AIPlayer* bystander(bool nineBall) {
-        startMatch(nineBall, 2, 0);
-        eng::GameObject* o = engine->instantiate(nineBall ? "9BallAIPlayer0" : "8BallAIPlayer0");
-        AIPlayer* ai = o->getComponent<AIPlayer>();
-        ai->playerIndex = 5;
-        ai->level = GetParam();
-        ai->foul = false;
-        return ai;
-    }
+    AIPlayer* bystander(bool nineBall) { return computerBeside(nineBall, GetParam()); }
     static bool gone(PoolBall* b) { return b == nullptr || b->pocketed; }
 };
 
