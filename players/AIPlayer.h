@@ -1,6 +1,7 @@
 #pragma once
 // The computer opponent. When its turn begins it thinks for a while, lets its
-// game variant pick the ball, takes the pocket that needs the smallest cut,
+// game variant pick the ball, takes the pocket that needs the smallest cut
+// among those whose ghost ball the cue ball can reach (else a full hit),
 // picks a power from how crowded the path is, shows the aim, turns the cue
 // ball onto the target ball and fires a second later. The pocket is reached
 // through the cue ball's target assist, so the ball is always struck full.

@@ -210,7 +210,8 @@ void ShotSearch::generate() {
         addJawShots(b);
     // Safeties are always in the running: full hits, soft to hard.
     const bool widen = m_rules.foulStreak >= kWidenAfterFouls;
-    const std::vector<double> hits = widen ? std::vector<double>{0.5, 0.9, 1.6, 3.0} : std::vector<double>{0.9, 1.6, 3.0};
+    const std::vector<double> hits =
+        widen ? std::vector<double>{0.5, 0.9, 1.6, 3.0} : std::vector<double>{0.9, 1.6, 3.0};
     for (int b : legal)
         addFullHits(b, hits);
     // Nothing in a straight line: kicks all round, off whatever cushion
@@ -397,7 +398,8 @@ void ShotSearch::addBanks(int ball) {
             glm::dvec3 toGhost = flat(ghost - cue);
             double dCue = glm::length(toGhost), cut = cutDegrees(toGhost, toMirror);
             if (dCue < 1e-6 || cut > 60.0) continue;
-            if (!meetsFirst(m_world, m_rules.cue, toGhost / dCue, dCue, ball) || !clearPath(b, bounce, ball, -1))
+            if (!meetsFirst(m_world, m_rules.cue, toGhost / dCue, dCue, ball) ||
+                !clearPath(b, bounce, ball, -1))
                 continue;
             ShotPlan plan;
             plan.target = ball;

@@ -1,13 +1,14 @@
 #pragma once
 // The searching computer player's choice of shot. Candidate shots (ghost-ball
 // aims at every ball the shooter may play into every pocket, banks off one
-// cushion, plain full hits for safety, over a range of speeds and tip
-// offsets) are played on a copy of the table's pool model and scored by what
-// the referee would make of them and by what the cue ball leaves: the
-// shooter's next shot after a pot, the opponent's after a miss. The best few
-// are played again with the shooter's own aim and power errors, so a shot
-// that only drops when struck perfectly loses to a surer one. The break has
-// candidates of its own, each judged by its mean over many such samples.
+// cushion, soft pushes of a ball resting at a pocket's mouth, plain full
+// hits for safety, over a range of speeds and tip offsets) are played on a
+// copy of the table's pool model and scored by what the referee would make
+// of them and by what the cue ball leaves: the shooter's next shot after a
+// pot, the opponent's after a miss. The best few are played again with the
+// shooter's own aim and power errors, so a shot that only drops when struck
+// perfectly loses to a surer one. The break has candidates of its own, each
+// judged by its mean over many such samples.
 //
 // The work is cut into batches (step) so a player can spread it over the
 // frames of its thinking pause; the candidates and their order depend only on
