@@ -16,6 +16,7 @@
 #include "table/TableScope.h"
 #include "table/WhiteBall.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -27,6 +28,12 @@ constexpr float kThinkBeforeSearch = 0.1f;
 constexpr float kAimShownFor = 1.0f;
 constexpr float kPowerAfterFoul = 30;
 constexpr float kFullPower = 100;
+// Thinner cuts only graze the ball, or miss it by a hair.
+constexpr float kThinnestCut = 80;
+// Own fouls in a row after which a player stops repeating its choice.
+constexpr int kStuckAfterFouls = 2;
+// Object balls that moved less than this between two turns stood still.
+constexpr float kStillTable = 0.005f;
 
 // Unsigned angle in degrees; a zero-length side counts as straight on.
 float angleBetween(const glm::vec3& a, const glm::vec3& b) {
@@ -95,6 +102,7 @@ eng::Routine AIPlayer::fireBallIE() {
     if (m_fired || !m_canFire) co_return;
     m_canFire = false;
     m_fired = true;
+    noteTable();
     co_await eng::seconds(kThinkBeforeSearch);
     // A table laid out as a game in progress has no break to come.
     PoolGameScript* referee = TableScope::first<PoolGameScript>(gameObject());
@@ -205,6 +213,7 @@ std::optional<ShotSearch> AIPlayer::makeSearch(bool ballInHand) {
     rules.isBreak = playerIndex == 0 && !m_firstShot;
     rules.pottedBefore = 9 - onTable;
     rules.foulStreak = m_foulStreak;
+    rules.stuck = stuck();
     readTableFrame();
     eng::Rigidbody* rb = white->rigidbody();
     double fullSpeed = double(cue->power) / double(rb && rb->mass > 0 ? rb->mass : 1.0f);
@@ -258,6 +267,23 @@ void AIPlayer::applyPlan(const ShotSearch& search) {
                       false, false,
                       false, playerIndex == 0 && !m_brokeOnce};
     m_brokeOnce = true;
+}
+
+void AIPlayer::noteTable() {
+    WhiteBall* white = m_whiteBall.get();
+    std::vector<glm::vec3> now;
+    for (const eng::Ref<PoolBall>& r : m_balls)
+        if (PoolBall* b = r.get(); b && b != white && !b->pocketed && b->gameObject()->activeInHierarchy())
+            now.push_back(positionOf(b));
+    bool same = !now.empty() && now.size() == m_lastTable.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = glm::length(now[i] - m_lastTable[i]) < kStillTable;
+    m_stillTurns = same ? m_stillTurns + 1 : 0;
+    m_lastTable = std::move(now);
+}
+
+bool AIPlayer::stuck() const {
+    return m_foulStreak >= kStuckAfterFouls || m_stillTurns > 0;
 }
 
 void AIPlayer::readTableFrame() {
@@ -347,11 +373,14 @@ void AIPlayer::closeShot() {
 
 void AIPlayer::findClosestAngleToBall() {
     // The pocket of the smallest cut among those whose ghost ball the cue
-    // ball can reach; when it reaches none, a full hit, else the smallest
-    // cut of all.
+    // ball can reach with a cut it can make; when it reaches none, a full
+    // hit, else the smallest cut of all. A player that keeps meeting the same
+    // table (fouls in a row, or balls that stand still) takes one of those
+    // pockets at random instead: the same choice would play the same way for ever.
     WhiteBall* white = m_whiteBall.get();
-    float best = kFar, bestReached = kFar;
-    std::optional<glm::vec3> reached;
+    const bool stuck = this->stuck();
+    float best = kFar;
+    std::vector<std::pair<float, glm::vec3>> reached;
     for (const eng::Ref<PocketTrigger>& r : m_pockets) {
         PoolBall* target = m_targetBall.get();
         PocketTrigger* pocket = r.get();
@@ -363,13 +392,15 @@ void AIPlayer::findClosestAngleToBall() {
             m_targetPos = pocketPos;
             best = a;
         }
-        if (a < bestReached && cueMeetsFirst(target, ghostBall(target, white, pocketPos))) {
-            reached = pocketPos;
-            bestReached = a;
-        }
+        if (a < kThinnestCut && cueMeetsFirst(target, ghostBall(target, white, pocketPos)))
+            reached.emplace_back(a, pocketPos);
     }
-    if (reached) {
-        m_targetPos = *reached;
+    if (!reached.empty()) {
+        // The first of equal cuts, as above.
+        auto pick = std::min_element(reached.begin(), reached.end(),
+                                     [](const auto& x, const auto& y) { return x.first < y.first; });
+        if (stuck) pick = reached.begin() + eng::Random::range(0, int(reached.size()));
+        m_targetPos = pick->second;
         return;
     }
     // No ghost ball it can reach: a full hit, when the cue ball meets the
@@ -380,7 +411,10 @@ void AIPlayer::findClosestAngleToBall() {
     along.y = 0;
     if (glm::length(along) < 1e-6f) return;
     along = glm::normalize(along);
-    if (cueMeetsFirst(target, t - along * (2.0f * white->getRadius()))) m_targetPos = t + along;
+    if (cueMeetsFirst(target, t - along * (2.0f * white->getRadius())))
+        m_targetPos = t + along;
+    else if (stuck)
+        findRandomPocket();
 }
 
 void AIPlayer::getNomBallsInWay() {

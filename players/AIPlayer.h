@@ -106,6 +106,12 @@ class AIPlayer : public BasePlayer {
     };
     bool m_brokeOnce = false;
     int m_foulStreak = 0; ///< this player's own fouls in a row
+    int m_stillTurns = 0; ///< turns in a row that began with the object balls where they stood at the last
+    std::vector<glm::vec3> m_lastTable; ///< the object balls as this player's last turn began
+    /// Notes the table as a turn begins, beside the table of the last turn.
+    void noteTable();
+    /// Whether this player keeps meeting the same table (fouls in a row, or a table that stands still).
+    bool stuck() const;
     ShotPlan m_plan;
     std::optional<glm::vec3> m_placed;
     glm::vec2 m_tip{0.0f};

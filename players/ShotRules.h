@@ -41,6 +41,9 @@ struct ShotRules {
     bool isBreak = false; ///< the match's first shot (8-ball: four balls must reach a cushion)
     int pottedBefore = 0; ///< 9-ball: object balls pocketed earlier in the game
     int foulStreak = 0;   ///< the shooter's own fouls in a row before this shot
+    /// The shooter keeps meeting the same table: it fouled again and again, or
+    /// the object balls stand where they stood at its last turn.
+    bool stuck = false;
 
     /// Whether the shooter (with group `g`) may strike `ball` first, balls standing as in `w`.
     bool mayStrike(int ball, const eng::pool::World& w, int g) const;

@@ -55,6 +55,11 @@ constexpr double kGameBallTouched = 20;
 // When nobody can win any more, the game ends only by the drop that loses
 // it: that shot beats a foul or a safety, which would go on for ever.
 constexpr double kPlayOut = 100;
+// A shot that leaves every object ball where it was, when the shooter keeps
+// meeting the same table: worse than any foul that changes it.
+constexpr double kStale = -100;
+// An object ball that moves less than this has stayed where it was.
+constexpr double kStill = 0.005;
 
 glm::dvec3 flat(glm::dvec3 v) {
     v.y = 0;
@@ -75,6 +80,17 @@ glm::dvec3 turned(const glm::dvec3& d, double degrees) {
 // Whether a pocket's drop circle is within a ball's diameter of the ball at `at`.
 bool atMouth(const eng::pool::Pocket& p, const glm::dvec3& at, double R) {
     return glm::length(flat(p.dropCentre - at)) < p.dropRadius + 2 * R;
+}
+
+// Whether every object ball of `before` is still on the table of `after`, where it stood.
+bool leavesObjectBalls(const World& before, const World& after, int cue) {
+    for (int i = 0; i < before.ballCount(); ++i) {
+        if (i == cue || !before.ball(i).onTable()) continue;
+        if (!after.ball(i).onTable() ||
+            glm::length(flat(after.ball(i).position - before.ball(i).position)) > kStill)
+            return false;
+    }
+    return true;
 }
 
 void record(const std::vector<Event>& events, int cue, ShotOutcome& o) {
@@ -209,7 +225,7 @@ void ShotSearch::generate() {
     for (int b : legal)
         addJawShots(b);
     // Safeties are always in the running: full hits, soft to hard.
-    const bool widen = m_rules.foulStreak >= kWidenAfterFouls;
+    const bool widen = m_rules.stuck || m_rules.foulStreak >= kWidenAfterFouls;
     const std::vector<double> hits =
         widen ? std::vector<double>{0.5, 0.9, 1.6, 3.0} : std::vector<double>{0.9, 1.6, 3.0};
     for (int b : legal)
@@ -627,6 +643,10 @@ double ShotSearch::score(const World& before, const ShotPlan& plan, bool* potsTa
     const double risk = gameBall >= 0 && gameBall < int(o.touched.size()) && o.touched[std::size_t(gameBall)]
                             ? kGameBallTouched
                             : 0.0;
+    // A shooter that keeps meeting the same table changes it, even by a
+    // foul, rather than hand the opponent that table once more: the two
+    // would trade it for ever.
+    if (m_rules.stuck && leavesObjectBalls(before, after, m_rules.cue)) return kStale - risk;
     if (v.foul || v.illegalFirst) return (m_rules.isBreak ? kBreakFoul : kFoul) - risk;
     if (v.keepsTurn) return kKeepTurn + kNextShot * nextShotValue(after, v.group) - risk;
     return kSafety * (1.0 - nextShotValue(after, -v.group)) - risk;

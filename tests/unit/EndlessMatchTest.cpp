@@ -29,12 +29,22 @@ MatchOutcome playComputers(const std::string& game, std::vector<int> levels, uns
     return m;
 }
 
-// Two casual players locked into a foul loop over a ball resting in a side
-// pocket's jaws: one missed it, the other pocketed the cue ball, 95 times.
-TEST(EndlessMatch, TheSidePocketJawSeedAtCasualEnds) {
-    MatchOutcome m = playComputers("9ball", {0, 0}, 150514);
-    ASSERT_TRUE(m.finished) << m.stopReason;
-    EXPECT_LT(m.gameTime, kWellInside) << m.shots << " shots";
+// Seeds whose matches once ran to the limit: two casual players over a ball
+// in a side pocket's jaws, one missing it and the other pocketing the cue
+// ball, 95 times; two casual players scratching the same way from the head
+// spot for ever; two pros trading one safety off a ball locked between two
+// others and the rail, the table never changing.
+TEST(EndlessMatch, SeedsThatOnceRanToTheLimitEnd) {
+    struct Seeded {
+        std::vector<int> levels;
+        unsigned long long seed;
+    };
+    for (const Seeded& c : {Seeded{{0, 0}, 150514}, Seeded{{0, 0}, 1284}, Seeded{{2, 2}, 2094}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        MatchOutcome m = playComputers("9ball", c.levels, c.seed);
+        ASSERT_TRUE(m.finished) << m.stopReason;
+        EXPECT_LT(m.gameTime, kWellInside) << m.shots << " shots";
+    }
 }
 
 // A lone black on an open table: whoever drops it loses, so the search
