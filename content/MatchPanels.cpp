@@ -1,15 +1,19 @@
 #include "content/MatchPanels.h"
 
 #include "audio/AudioHelper.h"
+#include "content/TableGeometry.h"
 #include "content/look/HudPictures.h"
 #include "cue/SpinControl.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "hud/AudioToggleIcon.h"
+#include "hud/BallInHandHint.h"
+#include "hud/BallRing.h"
 #include "hud/GameplayScript.h"
 #include "hud/MatchScreenState.h"
 #include "hud/PausePanel.h"
 #include "hud/PoolIconsBacking.h"
+#include "hud/RackLabels.h"
 #include "hud/ReplayControl.h"
 #include "hud/ResultText.h"
 #include "hud/ResultsState.h"
@@ -18,7 +22,7 @@
 #include "hud/SpinFace.h"
 #include "hud/TitleCard.h"
 #include "hud/TouchButton2.h"
-
+#include "table/WhiteBall.h"
 namespace Baizen {
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
@@ -68,6 +72,21 @@ eng::TextLabel* fittedCaption(eng::GameObject* owner, const std::string& text, g
     return l;
 }
 
+// A ring on the cloth round the ball `pick` names, in the world: it is
+// drawn with the guide line's look.
+void addBallRing(eng::GameObject* parent, const std::string& name, glm::vec4 colour,
+                 std::function<PoolBall*()> pick) {
+    eng::GameObject* go = eng::engine().createObject(name, parent);
+    auto* line = go->addComponent<eng::LineRenderer>();
+    line->material = "guide";
+    line->setColors(colour, colour);
+    line->setEnabled(false);
+    auto* ring = go->addComponent<BallRing>();
+    ring->line = line;
+    ring->ballRadius = TableGeometry::ballRadius;
+    ring->pick = std::move(pick);
+}
+
 ScreenFit* fitOf(eng::GameObject* go) {
     return go ? go->getComponent<ScreenFit>() : nullptr;
 }
@@ -83,6 +102,7 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     if (auto* results = panels->getComponent<ResultsState>())
         results->pauseButton = touch->findChild("Pause");
     buildRackBacking(root);
+    buildMatchStatus(root);
     auto* state = root->addComponent<MatchScreenState>();
     state->banner = root->findChild("TitleCard");
     state->fireCaption = root->findChild("FireCaption");
@@ -108,6 +128,31 @@ eng::GameObject* MatchPanels::buildRackBacking(eng::GameObject* parent) {
     backing->band = quad;
     backing->face = [](int w, int h) { return HudPictures::tintableFace(w, h); };
     return go;
+}
+
+eng::GameObject* MatchPanels::buildMatchStatus(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("MatchStatus", parent);
+    eng::GameObject* labelsObj = eng::engine().createObject("RackLabels", root);
+    auto* labels = labelsObj->addComponent<RackLabels>();
+    for (const char* side : {"Left", "Right"}) {
+        eng::GameObject* go = eng::engine().createObject(std::string("RackLabel") + side, labelsObj);
+        auto* l = go->addComponent<eng::TextLabel>();
+        l->depth = kPanelDepth;
+        (side[0] == 'L' ? labels->left : labels->right) = l;
+    }
+    if (eng::GameObject* banner = parent ? parent->findChild("TitleCard") : nullptr)
+        labels->banner = banner->getComponent<TitleCard>();
+    eng::GameObject* hintObj = eng::engine().createObject("BallInHandHint", root);
+    auto* hint = hintObj->addComponent<BallInHandHint>();
+    hint->label = hintObj->addComponent<eng::TextLabel>();
+    hint->label->depth = kPanelDepth;
+    hint->label->color = RackLabels::kTurnColor;
+    hintObj->addComponent<ScreenFit>()->slot = ScreenFit::Slot::Hint;
+    addBallRing(root, "CueBallRing", {1.0f, 1.0f, 1.0f, 0.85f},
+                [] { return static_cast<PoolBall*>(BallInHandHint::ballInHand()); });
+    addBallRing(root, "BallOnRing", RackLabels::kTurnColor, [] { return RackLabels::ballOnBall(); });
+    return root;
 }
 
 eng::GameObject* MatchPanels::buildSpinControl(eng::GameObject* parent) {

@@ -42,6 +42,12 @@ class MatchPanels {
     /// shot's replay is offered or plays, and the "ReplayBadge" with its
     /// "ReplayBadgeCaption", shown while one plays.
     static eng::GameObject* buildReplayControl(eng::GameObject* parent = nullptr);
+    /// "MatchStatus": the "RackLabels" under the icon rack (each player's
+    /// name and group, the player in turn marked; in 9-ball the player to
+    /// shoot and the ball on), the "BallInHandHint" under the banner, and the
+    /// rings drawn on the cloth: "CueBallRing" while a person may place the
+    /// cue ball, "BallOnRing" round the ball on in 9-ball.
+    static eng::GameObject* buildMatchStatus(eng::GameObject* parent = nullptr);
     /// "RackBacking": the dark band behind the ball icon rack.
     static eng::GameObject* buildRackBacking(eng::GameObject* parent = nullptr);
     /// "GameplayPanels": GameplayScript with its standard-UI pause panel

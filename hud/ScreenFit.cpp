@@ -42,6 +42,11 @@ void ScreenFit::apply() {
         placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::bannerFont());
         break;
     }
+    case Slot::Hint: {
+        const LayoutRect r = ScreenLayout::hintBand();
+        placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, r.w, r.h, ScreenLayout::labelFont());
+        break;
+    }
     case Slot::FireCaption: {
         const LayoutRect r = ScreenLayout::fireCaption();
         placeText(r.x + 0.5f * r.w, r.y + 0.5f * r.h, 0, r.h, ScreenLayout::captionFont());

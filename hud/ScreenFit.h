@@ -20,6 +20,7 @@ class ScreenFit : public eng::Component {
         TopControl,     ///< the match screen's top band, square `index` from the left
         RackIcon,       ///< an icon of the ball rack at reference column ref.x
         Banner,         ///< the turn banner's line
+        Hint,           ///< the line of advice under the banner
         FireCaption,    ///< the caption beside the person's fire button
         SpinControl,    ///< the cue ball's face at the left of the bottom strip
         ReplayControl,  ///< the replay's control `index`, down the left edge

@@ -25,14 +25,18 @@ constexpr float kRackLead = 92.0f;
 // right and its bottom 6 px up; the caption naming it takes the space to its right.
 constexpr float kFire = 64.0f, kCaptionRoom = 120.0f, kStrip = 60.0f;
 constexpr float kSliderTrack = 32.0f, kKnobReach = 0.62f;
-constexpr float kBannerText = 36.0f, kCaptionText = 20.0f;
+constexpr float kBannerText = 36.0f, kCaptionText = 20.0f, kLabelText = 15.0f;
+// Reference columns of the rack: the 8-ball blocks and the 8 between them,
+// and the row of the 9-ball table.
+constexpr float kLeftBlock = 100.0f, kRightBlock = 600.0f, kEight = 500.0f, kBlockSpan = 300.0f;
+constexpr float kNineRowSpan = 400.0f;
 // The smallest text and target of each screen, which set its least scale.
 constexpr float kPanelSmallestText = 24.0f, kPanelSmallestTarget = 48.0f;
 // What the match screen needs around a usable view of the table, in
 // reference pixels: bottom strip, top band, banner and a view of 100 px;
 // and across, the spin control and the slider at its shortest beside the
 // caption and fire button.
-constexpr float kHudTallest = 300.0f, kHudWidest = 376.0f + 62.0f;
+constexpr float kHudTallest = 340.0f, kHudWidest = 376.0f + 62.0f;
 
 float W() {
     return float(eng::Screen::width());
@@ -168,18 +172,62 @@ float ScreenLayout::bannerFont() {
     return std::max(kBannerText * hudScale(), minTextPx());
 }
 
+float ScreenLayout::labelFont() {
+    return std::max(kLabelText * hudScale(), minTextPx());
+}
+
+LayoutRect ScreenLayout::rackLabelStrip() {
+    const float m = margin(), h = 1.3f * labelFont();
+    return {m, topControl(0).y - h, W() - 2 * m, h};
+}
+
+LayoutRect ScreenLayout::rackLabelBox(int half) {
+    const LayoutRect strip = rackLabelStrip();
+    const float mid = rackX(kEight) + 0.5f * kRackIcon * rackScale();
+    // A little room either side of the 8, so the two halves never touch.
+    const float gap = 0.5f * kGap * hudScale();
+    if (half == 0) return {strip.x, strip.y, mid - gap - strip.x, strip.h};
+    if (half == 1) return {mid + gap, strip.y, strip.right() - mid - gap, strip.h};
+    return strip;
+}
+
+bool ScreenLayout::rackLabelFits(int half, const std::string& text) {
+    return textWidth(text, minTextPx()) <= 0.9f * rackLabelBox(half).w;
+}
+
+LayoutRect ScreenLayout::rackLabel(int half, const std::string& text) {
+    const LayoutRect strip = rackLabelStrip(), box = rackLabelBox(half);
+    const float icon = kRackIcon * rackScale(), x0 = box.x, x1 = box.right();
+    // Under the middle of its block of icons when there is room.
+    const float column = half == 0   ? kLeftBlock + 0.5f * kBlockSpan
+                         : half == 1 ? kRightBlock + 0.5f * kBlockSpan
+                                     : kLeftBlock + 0.5f * kNineRowSpan;
+    const float want = rackX(column) + 0.5f * icon;
+    const float font = fitFont(text, labelFont(), x1 - x0, strip.h);
+    const float w = textWidth(text, font);
+    const float cx = w >= x1 - x0 ? 0.5f * (x0 + x1) : std::clamp(want, x0 + 0.5f * w, x1 - 0.5f * w);
+    return {cx - 0.5f * w, strip.y + 0.5f * (strip.h - font), w, font};
+}
+
 LayoutRect ScreenLayout::bannerBand() {
     const float s = hudScale(), m = margin(), h = 1.4f * bannerFont();
-    const LayoutRect top = topControl(0);
-    return {m, top.y - kGap * s - h, W() - 2 * m, h};
+    return {m, rackLabelStrip().y - 0.5f * kGap * s - h, W() - 2 * m, h};
+}
+
+LayoutRect ScreenLayout::hintBand() {
+    const float m = margin(), h = 1.3f * labelFont();
+    return {m, bannerBand().y - h, W() - 2 * m, h};
 }
 
 LayoutRect ScreenLayout::replayControl(int slot) {
     const float s = hudScale(), m = margin();
-    const LayoutRect top = topControl(0), banner = bannerBand();
-    const float w = std::max(top.w, textWidth("Replay", captionFont()) / 0.85f);
-    // Down the left edge: the right edge is the practice table's column.
-    return {m, banner.y - kGap * s - float(slot + 1) * top.h - float(slot) * kGap * s, w, top.h};
+    const LayoutRect top = topControl(0), hint = hintBand();
+    const float w = std::max(top.w, textWidth("Replay", captionFont()) / 0.85f), gap = kGap * s;
+    // Down the left edge (the right edge is the practice table's column);
+    // side by side where the view is too short for two rows.
+    const float y0 = hint.y - gap - top.h;
+    if (slot > 0 && y0 - gap - top.h < tableView().y) return {m + w + gap, y0, w, top.h};
+    return {m, y0 - float(slot) * (top.h + gap), w, top.h};
 }
 
 LayoutRect ScreenLayout::practiceControl(int row, int column) {
@@ -244,7 +292,7 @@ float ScreenLayout::controlStrip() {
 LayoutRect ScreenLayout::tableView() {
     const float s = hudScale(), m = margin();
     const float y = std::max(controlStrip(), fireButton().top()) + kGap * s;
-    return {m, y, W() - 2 * m, std::max(bannerBand().y - kGap * s - y, 1.0f)};
+    return {m, y, W() - 2 * m, std::max(hintBand().y - kGap * s - y, 1.0f)};
 }
 
 float ScreenLayout::textWidth(const std::string& text, float size) {

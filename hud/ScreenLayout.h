@@ -80,8 +80,23 @@ class ScreenLayout {
     /// right edge of the table view, `column` 0 at the edge and 1 left of it.
     static LayoutRect practiceControl(int row, int column);
     static constexpr int kPracticeRows = 6;
-    /// The turn banner's line, under the top band.
+    /// The line under the top band that names each player's half of the
+    /// rack (in 9-ball the player to shoot and the ball on).
+    static LayoutRect rackLabelStrip();
+    static float labelFont();
+    /// Where a rack label's line of `text` stands (its centre is the
+    /// rectangle's centre, its height the font): `half` 0 under the rack's
+    /// left-hand block, 1 under the right-hand one, -1 under the whole row.
+    /// It keeps to its own side of the 8 and inside the window, centred under
+    /// its block when the block is wide enough.
+    static LayoutRect rackLabel(int half, const std::string& text);
+    /// The room of that half's label, and whether `text` fits it readably.
+    static LayoutRect rackLabelBox(int half);
+    static bool rackLabelFits(int half, const std::string& text);
+    /// The turn banner's line, under the rack's labels.
     static LayoutRect bannerBand();
+    /// A line of advice under the banner (the ball in hand).
+    static LayoutRect hintBand();
     static float bannerFont();
     /// The person's fire button, bottom right.
     static LayoutRect fireButton();

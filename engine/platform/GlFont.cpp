@@ -27,6 +27,9 @@ constexpr CodeRange kBaked[] = {
     {0x100, 0x17F},   // Latin Extended-A: ł ő č ş ğ
     {0x370, 0x3FF},   // Greek
     {0x400, 0x4FF},   // Cyrillic
+    {0x2013, 0x2014}, // dashes: "Player 1: solids — Computer: stripes"
+    {0x2026, 0x2026}, // the ellipsis
+    {0x25B6, 0x25B6}, // the mark of the player in turn
     {0xFFFD, 0xFFFD}, // what a byte that is not UTF-8 shows
 };
 // The face's own "no such glyph" box (glyph 0), kept after every code point.
