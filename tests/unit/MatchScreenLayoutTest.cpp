@@ -87,6 +87,22 @@ class MatchScreenLayoutTest : public EngineFixture {
         }
     }
 
+    // The lines of text that tell the match's state (the banner, the rack's
+    // labels, the hint), as drawn now.
+    std::vector<Area> statusLines() const {
+        std::vector<Area> out;
+        const float W = float(eng::Screen::width()), H = float(eng::Screen::height());
+        for (const char* name : {"TitleCard", "RackLabelLeft", "RackLabelRight", "BallInHandHint"}) {
+            eng::GameObject* go = engine->find(name);
+            const eng::TextLabel* t = go ? go->getComponent<eng::TextLabel>() : nullptr;
+            if (!t || t->text.empty() || !go->activeInHierarchy()) continue;
+            const glm::vec3 p = go->position();
+            const float w = ScreenLayout::textWidth(t->text, t->fontSize), h = t->fontSize;
+            out.push_back({name, p.x * W + t->offsetX - 0.5f * w, p.y * H + t->offsetY - 0.5f * h, w, h});
+        }
+        return out;
+    }
+
     void click(const std::string& name) { ButtonPresses::click(*engine, name, true); }
     void tap(const std::string& id) { ButtonPresses::tap(*engine, id); }
     // The person presses the on-screen fire button during the next GUI pass.
@@ -141,7 +157,8 @@ TEST_F(MatchScreenLayoutTest, TheSpinFaceIsAFingersTargetInsideTheStripAndClearO
             spin->face->screenRect(face.x, face.y, face.w, face.h);
             EXPECT_GE(std::min(face.w, face.h) + 0.01f, ScreenLayout::minTargetPx());
             EXPECT_GE(std::min(face.w, face.h) + 0.01f, ScreenLayout::fireButton().h);
-            EXPECT_LE(face.y + face.h, ScreenLayout::controlStrip() + 0.01f) << "a press on it would turn the aim";
+            EXPECT_LE(face.y + face.h, ScreenLayout::controlStrip() + 0.01f)
+                << "a press on it would turn the aim";
 
             std::vector<Area> others;
             auto add = [&](const std::string& name, const Baizen::LayoutRect& r) {
@@ -187,7 +204,9 @@ TEST_F(MatchScreenLayoutTest, TheOverviewShowsAllSixPocketsClearOfTheControls) {
         eng::Settings::setInt("CameraView", Baizen::AimCamera::Overview);
         openMatch(win);
         frames(120); // let the camera settle
-        const std::vector<Area> all = controls();
+        std::vector<Area> all = controls();
+        for (const Area& line : statusLines())
+            all.push_back(line);
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
         for (const auto& p : Baizen::TableGeometry::pockets()) {
@@ -200,6 +219,65 @@ TEST_F(MatchScreenLayoutTest, TheOverviewShowsAllSixPocketsClearOfTheControls) {
                 EXPECT_FALSE(a.overlaps(pocket)) << a.name << " covers " << pocket.name;
         }
     }
+}
+
+// Two people with long names, in both games, at every size: each rack
+// label stays on screen, readable and on its own side of the 8, between the
+// rack and the banner, and the player in turn keeps the mark however much of
+// the name the window cuts.
+TEST_F(MatchScreenLayoutTest, TheRackLabelsAndTheHintFitEveryWindowInBothGamesWithLongNames) {
+    engine->registerScene(2, [] {
+        Baizen::buildMatchScene(true);
+        Baizen::MatchPanels::build();
+        if (eng::GameObject* cam = eng::engine().find("Main Camera")) cam->addComponent<Baizen::AimCamera>();
+    });
+    for (int scene : {1, 2})
+        for (const layout_test::Window& win : layout_test::windows()) {
+            SCOPED_TRACE(win.name() + (scene == 2 ? " 9-ball" : " 8-ball"));
+            layout_test::apply(win);
+            eng::Settings::setInt("nomHumans", 2);
+            eng::Settings::setInt("nomAI", 0);
+            engine->loadSceneNow(scene);
+            ASSERT_TRUE(engine->runUntil([&] { return human() && human()->myTurn(); }, 5.0f));
+            for (Baizen::HumanPlayer* p : engine->findObjectsOfType<Baizen::HumanPlayer>())
+                p->playerName =
+                    p->playerIndex == 0 ? "Maximiliane-Éléonore Wójcik" : "Konstantinos Papadopoulos";
+            frames(2);
+            const std::vector<Area> all = controls();
+            layout_test::expectTexts(*engine, all);
+            const std::vector<Area> lines = statusLines();
+            const Area* left = nullptr;
+            const Area* right = nullptr;
+            const Area* hint = nullptr;
+            for (const Area& a : lines) {
+                if (a.name == "RackLabelLeft") left = &a;
+                if (a.name == "RackLabelRight") right = &a;
+                if (a.name == "BallInHandHint") hint = &a;
+            }
+            ASSERT_NE(left, nullptr);
+            ASSERT_NE(hint, nullptr) << "the opening player has the ball in hand";
+            ASSERT_EQ(right != nullptr, scene == 1) << "only 8-ball has halves";
+            const std::string mark = "\u25B6 ";
+            EXPECT_EQ(engine->find("RackLabelLeft")->getComponent<eng::TextLabel>()->text.rfind(mark, 0), 0u);
+            const Baizen::LayoutRect band = ScreenLayout::rackBand(), banner = ScreenLayout::bannerBand();
+            for (const Area& a : lines) {
+                if (a.name == "TitleCard") continue;
+                for (const Area& b : lines)
+                    if (&a != &b) {
+                        EXPECT_FALSE(a.overlaps(b)) << a.name << " and " << b.name;
+                    }
+                if (a.name == "BallInHandHint") continue;
+                EXPECT_LE(a.y + a.h, band.y + 0.01f) << a.name << " under the rack";
+                EXPECT_GE(a.y, banner.y + banner.h - 0.01f) << a.name << " over the banner";
+            }
+            if (right) {
+                const float eight =
+                    ScreenLayout::rackX(500) + 0.5f * ScreenLayout::kRackIcon * ScreenLayout::rackScale();
+                EXPECT_LE(left->x + left->w, eight) << "player 1's label keeps left of the 8";
+                EXPECT_GE(right->x, eight) << "player 2's label keeps right of it";
+            }
+            EXPECT_GE(hint->y, ScreenLayout::tableView().top() - 0.01f) << "the hint stands above the table";
+        }
 }
 
 TEST_F(MatchScreenLayoutTest, AnOpenPanelKeepsTheControlsBeneathItFromActing) {

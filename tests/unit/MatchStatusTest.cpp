@@ -161,7 +161,8 @@ TEST_F(MatchStatusTest, TheGroupsAreAnnouncedOnceWhenTheyAreSet) {
     open(false, kTwoGroups);
     const glm::vec3 dir = lineUp(ball(3), "TopRight", 0.25f, 0.6f);
     fireAlong(dir, 0.45f);
-    ASSERT_TRUE(engine->runUntil([&] { return banner() == "Player 1: solids \u2014 Player 2: stripes"; }, 10.0f));
+    ASSERT_TRUE(
+        engine->runUntil([&] { return banner() == "Player 1: solids \u2014 Player 2: stripes"; }, 10.0f));
     judged();
     EXPECT_EQ(label("Left")->text, kMark + "Player 1 \u00B7 Solids");
     EXPECT_EQ(label("Right")->text, "Player 2 \u00B7 Stripes");
