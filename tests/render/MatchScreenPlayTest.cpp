@@ -212,7 +212,11 @@ TEST_F(MatchScreenPlay, MenuFromThePausedPanelAsksBeforeLeavingAMatchInProgress)
     click("HomeUi");
     step(2);
     ASSERT_TRUE(asking()) << "Menu asks first";
-    EXPECT_EQ(shownObject("LeavePanel")->findChild("Backdrop")->findChild("Caption")->getComponent<eng::TextLabel>()->text,
+    EXPECT_EQ(shownObject("LeavePanel")
+                  ->findChild("Backdrop")
+                  ->findChild("Caption")
+                  ->getComponent<eng::TextLabel>()
+                  ->text,
               "Leave the match?");
     look();
     float x, y, bw, bh;
@@ -304,8 +308,48 @@ TEST_P(RackBacking, BetweenTheIconsTheBandsSlateShowsOverTheLamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RackBacking,
-                         ::testing::Values(WindowSize{640, 480}, WindowSize{720, 1280}, WindowSize{2340, 1080},
-                                           WindowSize{2048, 1536}),
+                         ::testing::Values(WindowSize{640, 480}, WindowSize{720, 1280},
+                                           WindowSize{2340, 1080}, WindowSize{2048, 1536}),
+                         [](const ::testing::TestParamInfo<WindowSize>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                         });
+
+class StatusLines : public MatchScreenPlay, public ::testing::WithParamInterface<WindowSize> {};
+
+// The lines that say the match's state are really drawn: the person's label
+// (in turn, lit gold) under the left half of the rack, the computer's (in
+// waiting grey) under the right, and the hint of the ball in hand, gold,
+// under the banner.
+TEST_P(StatusLines, TheRackLabelsAndTheBallInHandHintAreDrawn) {
+    startMatch(GetParam().w, GetParam().h);
+    if (IsSkipped() || HasFatalFailure()) return;
+    step(3);
+    look();
+    auto lineBox = [&](const char* name) {
+        const eng::TextLabel* t = engine->find(name)->getComponent<eng::TextLabel>();
+        const float w = Baizen::ScreenLayout::textWidth(t->text, t->fontSize);
+        return box(t->offsetX - 0.5f * w, t->offsetY - 0.5f * t->fontSize, w, t->fontSize);
+    };
+    auto gold = [](const unsigned char* p) { return p[0] > 200 && p[1] > 150 && p[2] < 150; };
+    auto grey = [](const unsigned char* p) {
+        return p[0] > 170 && p[1] > 170 && p[2] > 170 && std::abs(int(p[0]) - int(p[2])) < 40;
+    };
+    EXPECT_GT(share(gold, lineBox("RackLabelLeft")), 0.05f) << "Player 1's label, lit";
+    EXPECT_LT(share(grey, lineBox("RackLabelLeft")), 0.02f);
+    EXPECT_GT(share(grey, lineBox("RackLabelRight")), 0.05f) << "the computer's label, waiting";
+    EXPECT_LT(share(gold, lineBox("RackLabelRight")), 0.02f);
+    const eng::TextLabel* hint = engine->find("BallInHandHint")->getComponent<eng::TextLabel>();
+    ASSERT_FALSE(hint->text.empty());
+    const glm::vec3 at = hint->gameObject()->position();
+    const float hw = Baizen::ScreenLayout::textWidth(hint->text, hint->fontSize);
+    const Box hintBox = box(at.x * float(w) + hint->offsetX - 0.5f * hw,
+                            at.y * float(h) + hint->offsetY - 0.5f * hint->fontSize, hw, hint->fontSize);
+    EXPECT_GT(share(gold, hintBox), 0.05f) << "the hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StatusLines,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{320, 240}, WindowSize{720, 1280},
+                                           WindowSize{3840, 2160}),
                          [](const ::testing::TestParamInfo<WindowSize>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });
