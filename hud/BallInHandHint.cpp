@@ -18,12 +18,10 @@ constexpr float kMovedMetres = 0.002f;
 
 void BallInHandHint::onEnable() {
     BaseGameManager::onPlayerTurn.add<&BallInHandHint::onPlayerTurn>(this);
-    BaseGameManager::onFireBall.add<&BallInHandHint::onFireBall>(this);
 }
 
 void BallInHandHint::onDisable() {
     BaseGameManager::onPlayerTurn.remove<&BallInHandHint::onPlayerTurn>(this);
-    BaseGameManager::onFireBall.remove<&BallInHandHint::onFireBall>(this);
 }
 
 void BallInHandHint::onPlayerTurn(int) {
@@ -48,6 +46,9 @@ bool BallInHandHint::moved(const WhiteBall& white) {
 
 void BallInHandHint::lateUpdate() {
     WhiteBall* white = eng::engine().findObjectOfType<WhiteBall>();
+    // A shot fired: the hint has done its work until the next turn, even if
+    // the ball comes to rest before the referee has judged the shot.
+    if (white && white->isRolling()) m_done = true;
     const bool inHand =
         white && white->foul && !white->isRolling() && personInTurn() && eng::Time::timeScale() > 0;
     // Once placed or fired, the ball stays out of the hint until the next turn.

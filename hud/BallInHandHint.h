@@ -26,7 +26,6 @@ class BallInHandHint : public eng::Component {
     void lateUpdate() override;
 
     void onPlayerTurn(int playerIndex);
-    void onFireBall() { m_done = true; }
 
     /// True while the hint shows.
     bool showing() const { return m_showing; }

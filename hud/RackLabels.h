@@ -24,14 +24,15 @@ class TitleCard;
 
 class RackLabels : public eng::Component {
   public:
-    static constexpr glm::vec4 kTurnColor{1.0f, 0.84f, 0.32f, 1.0f};
-    static constexpr glm::vec4 kWaitColor{0.82f, 0.84f, 0.88f, 0.9f};
-
     /// Player 0's label (under the left-hand block; the 9-ball tag) and
     /// player 1's (under the right-hand block; unused in 9-ball).
     eng::Ref<eng::TextLabel> left, right;
     /// Where the groups are announced once.
     eng::Ref<TitleCard> banner;
+
+    /// The label of the player in turn is lit; the other waits in grey.
+    static constexpr glm::vec4 kTurnColor{1.0f, 0.84f, 0.32f, 1.0f};
+    static constexpr glm::vec4 kWaitColor{0.82f, 0.84f, 0.88f, 0.9f};
 
     void onEnable() override;
     void onDisable() override;

@@ -260,16 +260,30 @@ struct WindowSize {
     int w, h;
 };
 
-class RackBacking : public MatchScreenPlay, public ::testing::WithParamInterface<WindowSize> {};
+// A match between a person and the computer in a window of the test's size,
+// its first frames drawn and read back.
+class SizedMatch : public MatchScreenPlay, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    void openAndLook() {
+        startMatch(GetParam().w, GetParam().h);
+        if (IsSkipped() || HasFatalFailure()) return;
+        step(3);
+        look();
+    }
+};
+
+std::string sizeName(const ::testing::TestParamInfo<WindowSize>& i) {
+    return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+}
+
+class RackBacking : public SizedMatch {};
 
 // The ceiling lamp stands behind the rack in these windows: between the
 // icons and around them the band's slate shows, never the lamp's cream (or
 // the wall's brown, whose red leads its blue as the lamp's does).
 TEST_P(RackBacking, BetweenTheIconsTheBandsSlateShowsOverTheLamp) {
-    startMatch(GetParam().w, GetParam().h);
+    openAndLook();
     if (IsSkipped() || HasFatalFailure()) return;
-    step(3);
-    look();
     Baizen::PoolIcons* rack = engine->findObjectOfType<Baizen::PoolIcons>();
     ASSERT_NE(rack, nullptr);
     struct Icon {
@@ -310,21 +324,17 @@ TEST_P(RackBacking, BetweenTheIconsTheBandsSlateShowsOverTheLamp) {
 INSTANTIATE_TEST_SUITE_P(Windows, RackBacking,
                          ::testing::Values(WindowSize{640, 480}, WindowSize{720, 1280},
                                            WindowSize{2340, 1080}, WindowSize{2048, 1536}),
-                         [](const ::testing::TestParamInfo<WindowSize>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+                         sizeName);
 
-class StatusLines : public MatchScreenPlay, public ::testing::WithParamInterface<WindowSize> {};
+class StatusLines : public SizedMatch {};
 
 // The lines that say the match's state are really drawn: the person's label
 // (in turn, lit gold) under the left half of the rack, the computer's (in
 // waiting grey) under the right, and the hint of the ball in hand, gold,
 // under the banner.
 TEST_P(StatusLines, TheRackLabelsAndTheBallInHandHintAreDrawn) {
-    startMatch(GetParam().w, GetParam().h);
+    openAndLook();
     if (IsSkipped() || HasFatalFailure()) return;
-    step(3);
-    look();
     auto lineBox = [&](const char* name) {
         const eng::TextLabel* t = engine->find(name)->getComponent<eng::TextLabel>();
         const float w = Baizen::ScreenLayout::textWidth(t->text, t->fontSize);
@@ -350,8 +360,6 @@ TEST_P(StatusLines, TheRackLabelsAndTheBallInHandHintAreDrawn) {
 INSTANTIATE_TEST_SUITE_P(Windows, StatusLines,
                          ::testing::Values(WindowSize{1280, 720}, WindowSize{320, 240}, WindowSize{720, 1280},
                                            WindowSize{3840, 2160}),
-                         [](const ::testing::TestParamInfo<WindowSize>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+                         sizeName);
 
 } // namespace
