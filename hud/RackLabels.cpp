@@ -11,6 +11,8 @@
 #include "players/BasePlayer.h"
 #include "table/PoolBall.h"
 
+#include <algorithm>
+
 namespace Baizen {
 namespace {
 const char* const kMark = "\u25B6 ";
@@ -119,22 +121,28 @@ void RackLabels::lateUpdate() {
         // The tag names whoever is in turn.
         int turn = 0;
         if (const BasePlayer* p = player(1); p && p->myTurn()) turn = 1;
-        place(left.get(), -1, turn);
+        place(left.get(), -1, turn, 0);
         if (eng::TextLabel* r = right.get()) r->text.clear();
         return;
     }
-    place(left.get(), 0, 0);
-    place(right.get(), 1, 1);
+    // Both halves read alike: when one must drop its group, so does the other.
+    const size_t least = std::max(std::min(fitting(0, labelForms(0)), size_t(1)),
+                                  std::min(fitting(1, labelForms(1)), size_t(1)));
+    place(left.get(), 0, 0, least);
+    place(right.get(), 1, 1, least);
 }
 
-void RackLabels::place(eng::TextLabel* label, int half, int index) {
+size_t RackLabels::fitting(int half, const std::vector<std::string>& forms) {
+    for (size_t i = 0; i < forms.size(); ++i)
+        if (ScreenLayout::rackLabelFits(half, forms[i])) return i;
+    return forms.empty() ? 0 : forms.size() - 1;
+}
+
+void RackLabels::place(eng::TextLabel* label, int half, int index, size_t least) {
     if (!label) return;
     const std::vector<std::string> forms = labelForms(index);
-    label->text.clear();
-    for (const std::string& form : forms) {
-        label->text = form;
-        if (ScreenLayout::rackLabelFits(half, form)) break;
-    }
+    label->text = forms.empty() ? std::string()
+                                : forms[std::min(std::max(fitting(half, forms), least), forms.size() - 1)];
     if (label->text.empty()) return;
     const BasePlayer* p = player(index);
     label->color = p && p->myTurn() ? kTurnColor : kWaitColor;

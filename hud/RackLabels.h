@@ -59,7 +59,11 @@ class RackLabels : public eng::Component {
     bool nineBall() const;
     static BasePlayer* player(int index);
     static PoolBall* lowestBall();
-    void place(eng::TextLabel* label, int half, int index);
+    /// The first of `forms` that fits that half readably (else the last).
+    static size_t fitting(int half, const std::vector<std::string>& forms);
+    /// Shows player `index`'s label in `half`: the first form that fits,
+    /// never one before form `least`.
+    void place(eng::TextLabel* label, int half, int index, size_t least);
 };
 
 } // namespace Baizen
