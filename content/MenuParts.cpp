@@ -14,6 +14,7 @@
 #include "menus/ComputerLevelSwitch.h"
 #include "menus/MainMenuState.h"
 #include "menus/MainmenuScripts.h"
+#include "menus/PlayerNameFields.h"
 #include "menus/SetupPanelBack.h"
 #include "menus/SetupPanelMarks.h"
 
@@ -172,6 +173,20 @@ eng::GameObject* MenuParts::buildOptionsPanel(eng::GameObject* menu) {
     return p;
 }
 
+namespace {
+// The people's names, one field each, on the row over Back and Start.
+void addNameFields(eng::GameObject* panel) {
+    auto* fields = panel->addComponent<PlayerNameFields>();
+    eng::Ref<PlayerNameFields> ref(fields);
+    for (int i = 0; i < 2; ++i)
+        fields->fields[i] =
+            MatchPanels::uiButton(panel, "PlayerName" + std::to_string(i + 1), "Name", kCentre,
+                                  {i == 0 ? kLeft : kRight, kRow[3], kHalfW, kRowH}, [ref, i] {
+                                      if (ref) ref->press(i);
+                                  });
+}
+} // namespace
+
 eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
     // Titled with the chosen game; SetupPanelMarks keeps title and choice true.
     eng::GameObject* p = MatchPanels::panel(menu, "ConfigPanel", SetupPanelMarks::gameName(0));
@@ -213,6 +228,8 @@ eng::GameObject* MenuParts::buildConfigPanel(eng::GameObject* menu) {
     levelText->fontSize = 20;
     levelText->depth = 21;
     levelLine->addComponent<ScreenFit>()->ref = {kLeft, kRow[2], 2 * kHalfW + kColumnGap, kRowH};
+
+    addNameFields(p);
 
     MatchPanels::uiButton(p, "SetupBackUi", "Back", kCentre, {kLeft, kRow[4], kHalfW, kRowH}, [back] {
         if (back) back->back();

@@ -7,6 +7,7 @@
 #include "players/AIPlayer8Ball.h"
 #include "players/AIPlayer9Ball.h"
 #include "players/HumanPlayer.h"
+#include "players/PlayerName.h"
 
 #include <string>
 
@@ -26,7 +27,8 @@ std::vector<int>& levelOverride() {
 
 int levelFor(int spawn) {
     const std::vector<int>& given = levelOverride();
-    if (!given.empty()) return given[std::size_t(spawn) < given.size() ? std::size_t(spawn) : given.size() - 1];
+    if (!given.empty())
+        return given[std::size_t(spawn) < given.size() ? std::size_t(spawn) : given.size() - 1];
     // The match behind the menu shows off a fair game rather than the
     // player's own choice of opponent.
     if (eng::engine().sceneIndex() == 0) return kClubLevel;
@@ -44,7 +46,9 @@ void registerHuman(eng::Engine& engine, const std::string& name, int index, cons
         eng::GameObject* root = eng::engine().createObject(name);
         HumanPlayer* p = root->addComponent<HumanPlayer>();
         p->playerIndex = index;
-        p->playerName = shown;
+        // A name the person gave in the set-up panel, else the seat's own.
+        p->playerName =
+            eng::Settings::hasKey(PlayerName::settingsKey(index)) ? PlayerName::stored(index) : shown;
         p->rotationSpeed = turnSpeed();
         // Dragging the cue ball by hand must not turn it as well.
         p->layermask = Layers::bit(Layers::Ball);
@@ -53,7 +57,8 @@ void registerHuman(eng::Engine& engine, const std::string& name, int index, cons
 }
 
 template <class Variant>
-void registerAI(eng::Engine& engine, const std::string& name, int index, const std::string& shown, int spawn) {
+void registerAI(eng::Engine& engine, const std::string& name, int index, const std::string& shown,
+                int spawn) {
     engine.registerTemplate(name, [name, index, shown, spawn] {
         eng::GameObject* root = eng::engine().createObject(name);
         Variant* p = root->addComponent<Variant>();

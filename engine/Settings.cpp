@@ -38,6 +38,7 @@ struct Store {
     bool writeFailed = false;
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
     std::set<std::string> warned;
 };
 Store& store() {
@@ -119,6 +120,13 @@ Value readInt(const nlohmann::json& v, int& out) {
     return Value::Ok;
 }
 
+Value readString(const nlohmann::json& v, std::string& out) {
+    // Anything but a string loses this key only.
+    if (!v.is_string()) return Value::Refused;
+    out = v.get<std::string>();
+    return Value::Ok;
+}
+
 Value readFloat(const nlohmann::json& v, float& out) {
     // null is how older builds stored a float that was not finite.
     if (v.is_null()) return Value::Refused;
@@ -155,7 +163,8 @@ bool parseSection(const nlohmann::json& j, const char* name, std::map<std::strin
 bool parseInto(const nlohmann::json& j, Store& parsed, Refusals& refused) {
     if (!j.is_object()) return false;
     return parseSection(j, "ints", parsed.ints, readInt, refused) &&
-           parseSection(j, "floats", parsed.floats, readFloat, refused);
+           parseSection(j, "floats", parsed.floats, readFloat, refused) &&
+           parseSection(j, "strings", parsed.strings, readString, refused);
 }
 
 // Any exception of the JSON library (not only a parse error) means a file
@@ -211,6 +220,7 @@ void load(Store& s) {
     s.writeFailed = false;
     s.ints.clear();
     s.floats.clear();
+    s.strings.clear();
     s.warned.clear();
     if (s.inMemory) return;
     std::string text, why;
@@ -236,6 +246,7 @@ void load(Store& s) {
                      ", which is not a usable value; it reads as absent");
     s.ints = std::move(parsed.ints);
     s.floats = std::move(parsed.floats);
+    s.strings = std::move(parsed.strings);
 }
 
 Store& ready() {
@@ -325,6 +336,10 @@ void save(Store& s) {
         j["ints"][k] = v;
     for (auto& [k, v] : s.floats)
         j["floats"][k] = v;
+    // Written only once there is one, so a file without text keys stays as
+    // it always was.
+    for (auto& [k, v] : s.strings)
+        j["strings"][k] = v;
     std::string why;
     // A key that is not valid UTF-8 is written with a replacement character
     // rather than throwing out of a setter.
@@ -384,14 +399,25 @@ void Settings::setFloat(const std::string& key, float v) {
     s.floats[key] = v;
     save(s);
 }
+std::string Settings::getString(const std::string& key, const std::string& def) {
+    auto& m = ready().strings;
+    auto it = m.find(key);
+    return it == m.end() ? def : it->second;
+}
+void Settings::setString(const std::string& key, const std::string& v) {
+    Store& s = ready();
+    s.strings[key] = v;
+    save(s);
+}
 bool Settings::hasKey(const std::string& key) {
     Store& s = ready();
-    return s.ints.count(key) || s.floats.count(key);
+    return s.ints.count(key) || s.floats.count(key) || s.strings.count(key);
 }
 void Settings::deleteAll() {
     Store& s = ready();
     s.ints.clear();
     s.floats.clear();
+    s.strings.clear();
     save(s);
 }
 void Settings::open(const std::string& path) {

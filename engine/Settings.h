@@ -26,6 +26,9 @@ class Settings {
     static void setInt(const std::string& key, int v);
     /// Stores v; a value that is not finite is refused (logged once) and the key keeps its old value.
     static void setFloat(const std::string& key, float v);
+    /// The stored text, or def when the key is absent (or holds no text).
+    static std::string getString(const std::string& key, const std::string& def = "");
+    static void setString(const std::string& key, const std::string& v);
     static bool hasKey(const std::string& key);
     static void deleteAll();
 

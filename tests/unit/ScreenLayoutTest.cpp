@@ -5,13 +5,16 @@
 // the reference screen is drawn at its reference size, and scaling grows
 // with the window.
 #include "ScreenLayoutSupport.h"
+
 #include "TestSupport.h"
+#include "players/PlayerName.h"
 
 #include "content/MatchPanels.h"
 #include "content/MenuParts.h"
 #include "core/BaseGameManager.h"
 #include "hud/GameplayScript.h"
 #include "hud/ScreenLayout.h"
+#include "players/PlayerName.h"
 
 #include <string>
 
@@ -53,6 +56,10 @@ TEST_F(ScreenLayoutTest, EveryMenuPanelFitsEveryWindow) {
         engine.reset();
         engine = std::make_unique<eng::Engine>();
         layout_test::apply(win);
+        // Two people with the widest names a field can hold.
+        eng::Settings::setInt("Enemy", 2);
+        Baizen::PlayerName::store(0, "WWWWWWWWWWWWWWWW");
+        Baizen::PlayerName::store(1, "Ångström-Mäkinen");
         Baizen::MenuParts::build();
         frames(1);
         for (const char* panel : kMenuPanels) {
@@ -121,8 +128,10 @@ TEST_F(ScreenLayoutTest, TheReferenceScreenIsDrawnAtItsOwnSizeAndBiggerWindowsSc
 // Names may hold any letters: a fitted line counts glyphs, not the bytes of
 // their UTF-8, or a long accented name is cut far too early.
 TEST_F(ScreenLayoutTest, TextIsMeasuredByItsLettersNotItsBytes) {
-    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xC3\xA9t\xC3\xA9", 20.0f), ScreenLayout::textWidth("ete", 20.0f));
-    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xE6\x97\xA5\xE6\x9C\xAC", 20.0f), ScreenLayout::textWidth("ab", 20.0f));
+    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xC3\xA9t\xC3\xA9", 20.0f),
+                    ScreenLayout::textWidth("ete", 20.0f));
+    EXPECT_FLOAT_EQ(ScreenLayout::textWidth("\xE6\x97\xA5\xE6\x9C\xAC", 20.0f),
+                    ScreenLayout::textWidth("ab", 20.0f));
 }
 
 } // namespace
