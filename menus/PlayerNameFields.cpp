@@ -60,7 +60,9 @@ void PlayerNameFields::press(int index) {
     }
     finish(true);
     m_editing = index;
+    // A seat's own name is a placeholder, not a name to edit.
     m_typed = PlayerName::stored(index);
+    if (m_typed == PlayerName::defaultName(index)) m_typed.clear();
     eng::Input::setTextEntry(true);
     refresh();
 }

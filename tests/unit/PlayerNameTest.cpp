@@ -114,8 +114,7 @@ TEST_F(PlayerNameFieldTest, TwoPeopleNameThemselvesAndTheMatchCallsThemSo) {
 
     click("PlayerName1");
     EXPECT_TRUE(eng::Input::textEntryWanted()) << "the touch keyboard comes up";
-    for (int i = 0; i < 8; ++i)
-        type("", eng::Key::Backspace);
+    EXPECT_EQ(caption("PlayerName1"), "Name: |") << "the seat's own name is only a placeholder";
     type("Zo\xC3\xAB<>\t ");
     type("  Anne-Marie Kowalska-Wójcik");
     EXPECT_EQ(caption("PlayerName1"), "Name: Zoë Anne-Marie K|")
