@@ -3,6 +3,7 @@
 #include "core/BaseGameManager.h"
 #include "engine/Engine.h"
 #include "players/BasePlayer.h"
+#include "referee/FoulCall.h"
 #include "table/WhiteBall.h"
 
 namespace Baizen {
@@ -13,6 +14,7 @@ constexpr int kBreakCushions = 4;
 
 void PoolGameScript8Ball::handleFirstBallHitByWhiteBall(PoolBall*) {
     m_foul = false;
+    m_struck = true;
 }
 
 void PoolGameScript8Ball::enterPocket(PoolBall* ball) {
@@ -22,25 +24,22 @@ void PoolGameScript8Ball::enterPocket(PoolBall* ball) {
 bool PoolGameScript8Ball::handleFouls() {
     int c = cushionCount();
     bool nothingHappened = c == 0 && m_ballsPocketed == 0;
-    bool foul = false;
-    if (m_whiteEnteredPocket) {
-        BaseGameManager::showTitleCard("FOUL - White ball pocketed!");
-        foul = true;
-    }
+    FoulCall call;
+    call.scratch = m_whiteEnteredPocket;
     if (m_break) {
-        if (nothingHappened) {
-            BaseGameManager::showTitleCard("FOUL - No balls hit wall, or were pocketed!");
-            foul = true;
-        }
+        call.noCushion = nothingHappened;
     } else {
         m_break = true;
-        if (c < kBreakCushions) {
-            BaseGameManager::showTitleCard("FOUL - At least 4 balls must hit the wall after a break!");
-            foul = true;
-            if (nothingHappened)
-                BaseGameManager::showTitleCard("FOUL - No balls hit wall, or were pocketed!");
-        }
+        call.shortBreak = c < kBreakCushions;
+        call.noCushion = call.shortBreak && nothingHappened;
     }
+    bool foul = call.scratch || call.noCushion || call.shortBreak;
+    // A cue ball that touched nothing is what the player sees, whichever
+    // cushion rule that broke.
+    call.missed = foul && !m_struck;
+    // One banner for the shot, however many rules it broke.
+    if (foul) BaseGameManager::showTitleCard(call.banner());
+    m_struck = false;
     m_foul = foul;
     clearWallHit();
     return foul;

@@ -15,6 +15,8 @@ class PoolGameScript8Ball : public PoolGameScript {
     bool handleFouls() override;
 
   private:
+    bool m_struck = false; ///< the cue ball has touched a ball this shot
+
     void enterPocketRPC(const std::string& name, int playerTurn);
     void blackDropped();
     int cushionCount() const;

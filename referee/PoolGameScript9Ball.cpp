@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "players/BasePlayer.h"
+#include "referee/FoulCall.h"
 #include "table/WhiteBall.h"
 
 namespace Baizen {
@@ -21,6 +22,7 @@ void PoolGameScript9Ball::handleFirstBallHitByWhiteBall(PoolBall* ball) {
     int lowest = getLowestPoolBall();
     eng::Log::info(eng::str("m_ballIndex", m_ballIndex, " getLowesBall() + ", lowest));
     m_foul = m_ballIndex != lowest;
+    m_ballOn = lowest;
 }
 
 void PoolGameScript9Ball::enterPocket(PoolBall* ball) {
@@ -38,15 +40,21 @@ void PoolGameScript9Ball::enterPocket(PoolBall* ball) {
 
 bool PoolGameScript9Ball::handleFouls() {
     eng::Log::info(eng::str("hitBall", m_ballIndex));
-    if (m_foul) m_foulSTR = "FOUL - Failed to hit the lowest ball first!";
-    if (m_whiteEnteredPocket) {
-        m_foul = true;
-        m_foulSTR = "FOUL - White ball pocketed!";
-    }
+    if (m_whiteEnteredPocket) m_foul = true;
     if (!m_foul) {
         m_ballIndex = -1;
         return false;
     }
+    // A shot that touched nothing is called as what it was, though the rule
+    // that makes it a foul is the carried flag of the shot before.
+    FoulCall call;
+    call.scratch = m_whiteEnteredPocket;
+    call.missed = m_ballIndex <= 0;
+    if (!call.missed) {
+        call.wrongFirst = m_ballIndex;
+        call.ballOn = m_ballOn;
+    }
+    m_foulSTR = call.banner();
     BaseGameManager::showTitleCard(m_foulSTR);
     m_ballIndex = -1;
     return true;

@@ -11,6 +11,7 @@ class PoolGameScript9Ball : public PoolGameScript {
   private:
     int m_totalBallsPocketed = 0;
     int m_ballIndex = 0;
+    int m_ballOn = 0; ///< the lowest ball on the table at the shot's first contact
 
   public:
     void handleFirstBallHitByWhiteBall(PoolBall* ball) override;

@@ -10,7 +10,7 @@ using namespace Baizen;
 namespace {
 const char* kWhite = "title FOUL - White ball pocketed!";
 const char* kBreak = "title FOUL - At least 4 balls must hit the wall after a break!";
-const char* kNothing = "title FOUL - No balls hit wall, or were pocketed!";
+const char* kMissed = "title FOUL - The cue ball hit no ball!";
 
 class EightBallTest : public MatchFixture {
   protected:
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     Break, BreakTest,
     ::testing::Values(ShotCase{"FourCushions", 4, false, false, {}, "turn 1"},
                       ShotCase{"ThreeCushionsAndAPot", 3, true, false, {kBreak}, "turn 1"},
-                      ShotCase{"NothingAtAll", 0, false, false, {kBreak, kNothing}, "turn 1"}),
+                      ShotCase{"NothingAtAll", 0, false, false, {kMissed}, "turn 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EightBallTest, TheFoulPauseFollowsABreakFoul) {
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     AfterBreak, AfterBreakTest,
     ::testing::Values(ShotCase{"PotWithoutCushionKeepsTheTurn", 0, true, false, {}, "turn 1"},
                       ShotCase{"CushionWithoutPotPasses", 1, false, false, {}, "turn 0"},
-                      ShotCase{"NothingIsAFoul", 0, false, false, {kNothing}, "turn 0"},
+                      ShotCase{"NothingIsAFoul", 0, false, false, {kMissed}, "turn 0"},
                       ShotCase{"CueBallWithAPotIsAFoulAndPasses", 1, true, true, {kWhite}, "turn 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -102,6 +102,36 @@ class HeadlessMatch : public ::testing::Test {
         files.push_back(name);
         return name;
     }
+    // Plays one human shot against the computer and returns the banners raised
+    // from the strike to the computer's turn; counts the ball contacts on the way.
+    std::vector<std::string> bannersOfOneShot(const std::string& game, const std::string& layout,
+                                              const ScriptedShot& shot, int& ballContacts) {
+        Options o;
+        o.headless = true;
+        o.quiet = true;
+        o.game = game;
+        o.playerList = {"human", "ai"};
+        if (!layout.empty()) o.layoutFile = writeTemp(layout);
+        o.shots = {shot};
+        o.maxGameTime = 15;
+        std::string eventsPath = writeTemp("");
+        std::FILE* events = std::fopen(eventsPath.c_str(), "w");
+        testing::internal::CaptureStdout();
+        HeadlessRunner(o).playMatch(0, events);
+        testing::internal::GetCapturedStdout();
+        std::fclose(events);
+        std::ifstream in(eventsPath);
+        std::vector<std::string> banners;
+        int struck = 0;
+        ballContacts = 0;
+        for (std::string line; std::getline(in, line) && (banners.empty() || banners.back() != "Computer turn!");) {
+            auto j = nlohmann::json::parse(line);
+            struck += j["event"] == "fireBall";
+            ballContacts += j["event"] == "ballHitBall";
+            if (struck && j["event"] == "showTitleCard") banners.push_back(j["args"][0]);
+        }
+        return banners;
+    }
     void TearDown() override {
         for (auto& f : files)
             std::remove(f.c_str());
@@ -213,6 +243,8 @@ TEST_F(HeadlessMatch, APlacementReportsWhereTheClampPutTheBall) {
     }
 }
 
+const std::string kNothingHit = "FOUL - No balls hit wall, or were pocketed!";
+
 // Laid out, the table is a game in progress and its first shot is judged as
 // any later one; only the rack itself is broken, by the break's rules.
 TEST_F(HeadlessMatch, OnlyARackedTableIsJudgedAsABreak) {
@@ -222,8 +254,6 @@ TEST_F(HeadlessMatch, OnlyARackedTableIsJudgedAsABreak) {
         rack << (n == TableGeometry::rack8().front().first ? "" : ", ") << "\"" << n << "\": [" << at.x << ", "
              << at.y << "]";
     rack << "}}";
-    const std::string breakFoul = "FOUL - At least 4 balls must hit the wall after a break!";
-    const std::string nothingHit = "FOUL - No balls hit wall, or were pocketed!";
     struct Case {
         const char* what;
         std::string layout;
@@ -237,36 +267,46 @@ TEST_F(HeadlessMatch, OnlyARackedTableIsJudgedAsABreak) {
         {"two balls, a thin cut that reaches no cushion",
          R"({"cueBall": [0, -0.6], "balls": {"8": [0, -0.3], "1": [0.3, 0.5]}})",
          ScriptedShot{5, 0.125f},
-         {nothingHit, "Computer turn!"}},
-        // so softly that no ball reaches a cushion: both of the break's banners
-        {"the rack, broken softly", rack.str(), ScriptedShot{0, 0.125f}, {breakFoul, nothingHit, "Computer turn!"}},
+         {kNothingHit, "Computer turn!"}},
+        // So softly that no ball reaches a cushion: that is what the banner
+        // says, not the break's count as well.
+        {"the rack, broken softly", rack.str(), ScriptedShot{0, 0.125f}, {kNothingHit, "Computer turn!"}},
     };
     for (const Case& c : cases) {
-        Options o;
-        o.headless = true;
-        o.quiet = true;
-        o.game = "8ball";
-        o.playerList = {"human", "ai"};
-        o.layoutFile = writeTemp(c.layout);
-        o.shots = {c.shot};
-        o.maxGameTime = 15;
-        std::string eventsPath = writeTemp("");
-        std::FILE* events = std::fopen(eventsPath.c_str(), "w");
-        testing::internal::CaptureStdout();
-        HeadlessRunner(o).playMatch(0, events);
-        testing::internal::GetCapturedStdout();
-        std::fclose(events);
-        std::ifstream in(eventsPath);
-        std::vector<std::string> banners;
-        int struck = 0, ballContacts = 0;
-        for (std::string line; std::getline(in, line) && (banners.empty() || banners.back() != "Computer turn!");) {
-            auto j = nlohmann::json::parse(line);
-            struck += j["event"] == "fireBall";
-            ballContacts += j["event"] == "ballHitBall";
-            if (struck && j["event"] == "showTitleCard") banners.push_back(j["args"][0]);
-        }
+        int ballContacts = 0;
+        EXPECT_EQ(bannersOfOneShot("8ball", c.layout, c.shot, ballContacts), c.banners) << c.what;
         EXPECT_GT(ballContacts, 0) << c.what << ": the cue ball should strike a ball";
-        EXPECT_EQ(banners, c.banners) << c.what;
+    }
+}
+
+// Each foul, played through the physics, is called by the one banner that
+// says what happened, even when the shot broke more than one rule.
+TEST_F(HeadlessMatch, AFoulShowsOneBannerThatNamesWhatHappened) {
+    struct Case {
+        const char* what;
+        const char* game;
+        std::string layout; ///< empty: the rack, and the shot is the break
+        ScriptedShot shot;
+        std::string banner;
+    } cases[] = {
+        // Touches nothing and drops: the scratch is what the player saw.
+        {"the cue ball rolled into a middle pocket", "8ball",
+         R"({"cueBall": [0.3, 0], "balls": {"8": [-0.3, 0.8], "1": [-0.3, -0.8]}})", ScriptedShot{90, 0.3f},
+         "FOUL - White ball pocketed!"},
+        {"the cue ball sent away from every ball", "8ball",
+         R"({"cueBall": [0, -0.6], "balls": {"8": [0.3, 0.5], "1": [-0.3, 0.5]}})", ScriptedShot{180, 0.125f},
+         "FOUL - The cue ball hit no ball!"},
+        {"the 2 struck while the 1 was on", "9ball",
+         R"({"cueBall": [0, -0.6], "balls": {"9": [0.3, 0.5], "1": [-0.3, -1.0], "2": [0, 0]}})",
+         ScriptedShot{0, 0.3f}, "FOUL - Failed to hit the lowest ball first! The 1 was on."},
+        {"a break that sends a few balls to a cushion", "8ball", "", ScriptedShot{0, 0.25f},
+         "FOUL - At least 4 balls must hit the wall after a break!"},
+    };
+    for (const Case& c : cases) {
+        int ballContacts = 0;
+        EXPECT_EQ(bannersOfOneShot(c.game, c.layout, c.shot, ballContacts),
+                  (std::vector<std::string>{c.banner, "Computer turn!"}))
+            << c.what;
     }
 }
 

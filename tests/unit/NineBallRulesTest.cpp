@@ -9,7 +9,10 @@
 using namespace Baizen;
 
 namespace {
-const char* kLowest = "title FOUL - Failed to hit the lowest ball first!";
+// The wrong ball first names the ball that was on; a cue ball that touched
+// nothing is called as a miss.
+const char* kOneWasOn = "title FOUL - Failed to hit the lowest ball first! The 1 was on.";
+const char* kMissed = "title FOUL - The cue ball hit no ball!";
 const char* kWhite = "title FOUL - White ball pocketed!";
 
 class NineBallTest : public MatchFixture {
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstContactCase{"LowestAndNothingDrops", 1, FirstContactCase::None, false, {}, "turn 1"},
         FirstContactCase{"LowestAndPotted", 1, FirstContactCase::PotFirst, false, {}, "turn 0"},
         FirstContactCase{
-            "HigherFirstThenTheLowestDrops", 2, FirstContactCase::DropLowest, false, {kLowest}, "turn 1"},
+            "HigherFirstThenTheLowestDrops", 2, FirstContactCase::DropLowest, false, {kOneWasOn}, "turn 1"},
         FirstContactCase{
             "HigherFirstAndTheCueBallDrops", 2, FirstContactCase::None, true, {kWhite}, "turn 1"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -112,8 +115,8 @@ TEST_F(NineBallTest, AShotTouchingNothingKeepsTheFoulFlagOfTheShotBefore) {
     };
     const Step steps[] = {
         {false, false, {}, "turn 1"},        // nothing touched on a clean table: no foul
-        {false, true, {kLowest}, "turn 0"},  // ball 2 first: foul
-        {false, false, {kLowest}, "turn 1"}, // nothing touched after a foul: still one
+        {false, true, {kOneWasOn}, "turn 0"}, // ball 2 first: foul
+        {false, false, {kMissed}, "turn 1"},  // nothing touched after a foul: still one
         {true, false, {}, "turn 0"},         // the lowest first clears it
         {false, false, {}, "turn 1"},        // and nothing touched after that is no foul
     };
