@@ -10,6 +10,7 @@
 #include "hud/BallInHandHint.h"
 #include "hud/BallRing.h"
 #include "hud/GameplayScript.h"
+#include "hud/MatchFigures.h"
 #include "hud/MatchScreenState.h"
 #include "hud/PausePanel.h"
 #include "hud/PoolIconsBacking.h"
@@ -315,6 +316,13 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
     eng::TextLabel* completeText = complete->findChild("Result")->getComponent<eng::TextLabel>();
     results->winnerLabel = completeText;
     shown->labels = {completeText, failed->findChild("Result")->getComponent<eng::TextLabel>()};
+    auto* figures = root->addComponent<MatchFigures>();
+    for (eng::GameObject* p : {complete, failed}) {
+        for (const char* line : {"Reason", "ReasonMeaning"})
+            figures->reasonLabels.push_back(p->findChild(line)->getComponent<eng::TextLabel>());
+        for (const char* line : {"FiguresPlayer1", "FiguresPlayer2"})
+            figures->figureLabels.push_back(p->findChild(line)->getComponent<eng::TextLabel>());
+    }
     return root;
 }
 
@@ -444,6 +452,28 @@ eng::GameObject* MatchPanels::leavePanelUi(eng::GameObject* root) {
     return p;
 }
 
+void MatchPanels::endPanelStory(eng::GameObject* p) {
+    // Under the result: why the match ended, then each player's figures in
+    // two half rows, all above the buttons.
+    struct Line {
+        const char* name;
+        float y, h, font;
+    } lines[] = {{"Reason", kRow[2] + 0.5f * kRowH, 0.5f * kRowH, 22},
+                 {"ReasonMeaning", kRow[2], 0.5f * kRowH, 22},
+                 {"FiguresPlayer1", kRow[3] + 0.5f * kRowH, 0.5f * kRowH, 20},
+                 {"FiguresPlayer2", kRow[3], 0.5f * kRowH, 20}};
+    for (const Line& line : lines) {
+        eng::GameObject* go = eng::engine().createObject(line.name, p);
+        go->setLocalPosition({kCentre, 0});
+        auto* text = go->addComponent<eng::TextLabel>();
+        text->fontSize = line.font;
+        text->depth = kPanelDepth + 1;
+        auto* fit = go->addComponent<ScreenFit>();
+        fit->ref = {-0.5f * kPanelW + 15, line.y, kPanelW - 30, line.h};
+        fit->refFont = line.font;
+    }
+}
+
 eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string& name,
                                        const std::string& title) {
     eng::GameObject* p = panel(root, name, title);
@@ -456,6 +486,7 @@ eng::GameObject* MatchPanels::endPanel(eng::GameObject* root, const std::string&
     auto* fit = result->addComponent<ScreenFit>();
     fit->ref = {-0.5f * kPanelW + 15, kRow[1], kPanelW - 30, kRowH + 68};
     fit->refFont = 36;
+    endPanelStory(p);
     eng::Ref<GameplayScript> ref(root->getComponent<GameplayScript>());
     uiButton(p, name + "Restart", "Play again", kCentre, {-275, kRow[4], 240, kRowH}, [ref] {
         if (ref) ref->OnRestart();

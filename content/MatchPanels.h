@@ -86,6 +86,7 @@ class MatchPanels {
     static eng::GameObject* leavePanelUi(eng::GameObject* root);
     static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name,
                                      const std::string& title);
+    static void endPanelStory(eng::GameObject* panel);
 };
 
 } // namespace Baizen

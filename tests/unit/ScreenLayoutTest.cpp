@@ -46,6 +46,24 @@ class ScreenLayoutTest : public EngineFixture {
         layout_test::expectBigEnough(all);
         layout_test::expectTexts(*engine, all);
     }
+    // Each named line of the open panel is written and lies inside the
+    // panel's box, not merely on screen.
+    void expectInsidePanel(std::initializer_list<const char*> lines) {
+        const Baizen::LayoutRect box = ScreenLayout::panelBox();
+        const float W = float(eng::Screen::width()), H = float(eng::Screen::height());
+        for (const char* name : lines) {
+            eng::GameObject* o = nullptr;
+            for (eng::GameObject* c : engine->objects())
+                if (c->name() == name && c->activeInHierarchy()) o = c;
+            ASSERT_NE(o, nullptr) << name;
+            const auto* t = o->getComponent<eng::TextLabel>();
+            EXPECT_FALSE(t->text.empty()) << name;
+            const float cx = o->position().x * W + t->offsetX, cy = o->position().y * H + t->offsetY;
+            const float w = ScreenLayout::textWidth(t->text, t->fontSize);
+            EXPECT_TRUE(cx - 0.5f * w >= box.x && cx + 0.5f * w <= box.right() && cy >= box.y && cy <= box.top())
+                << '"' << t->text << "\" leaves the panel";
+        }
+    }
     static constexpr const char* kMenuPanels[] = {"MainPanel", "OptionsPanel", "ConfigPanel", "ModeSelection",
                                                   "QuitPanel"};
 };
@@ -89,6 +107,7 @@ TEST_F(ScreenLayoutTest, ThePausedLeaveAndEndPanelsFitEveryWindowBesideTheMatchC
         Baizen::BaseGameManager::gameover("Player 1 Wins!");
         frames(2);
         expectFits("game over");
+        expectInsidePanel({"Result", "Reason", "ReasonMeaning", "FiguresPlayer1", "FiguresPlayer2"});
         eng::Time::setTimeScale(1.0f);
     }
 }
