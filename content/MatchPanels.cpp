@@ -10,6 +10,7 @@
 #include "hud/BallInHandHint.h"
 #include "hud/BallRing.h"
 #include "hud/GameplayScript.h"
+#include "hud/HowToPlay.h"
 #include "hud/MatchFigures.h"
 #include "hud/MatchScreenState.h"
 #include "hud/PausePanel.h"
@@ -111,7 +112,9 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     state->topControls = {touch->findChild("Pause"), touch->findChild("AudioToggle"),
                           touch->findChild("CameraView")};
     state->viewButton = touch->findChild("CameraView");
+    state->howToPlay = panels->findChild("HowToPlayPanel");
     state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LeavePanel"),
+                     panels->findChild("HowToPlayPanel"),
                      panels->findChild("LevelCompletePanel"), panels->findChild("LevelFailedPanel")};
     return root;
 }
@@ -306,6 +309,7 @@ eng::GameObject* MatchPanels::buildGameplayPanels(eng::GameObject* parent) {
         ->setActive(false);
     script->PausePanel = pausePanelUi(root);
     script->LeavePanel = leavePanelUi(root);
+    pausedHowToPlay(root, script->PausePanel.get());
     eng::GameObject* complete = endPanel(root, "LevelCompletePanel", "Game over");
     eng::GameObject* failed = endPanel(root, "LevelFailedPanel", "Game over");
     script->LevelCompletePanel = complete;
@@ -436,6 +440,55 @@ eng::GameObject* MatchPanels::pausePanelUi(eng::GameObject* root) {
         if (ref) ref->AskHome();
     });
     return p;
+}
+
+eng::GameObject* MatchPanels::buildHowToPlay(eng::GameObject* parent, eng::GameObject* returnTo) {
+    eng::GameObject* p = panel(parent, "HowToPlayPanel", "How to play");
+    shield(p);
+    auto* help = p->addComponent<HowToPlay>();
+    help->returnTo = returnTo;
+    // The page's heading and its lines, in equal rows from under the title
+    // down to the buttons.
+    constexpr float kTop = 100, kLineH = 31;
+    auto line = [&](const std::string& name, int row, float font) {
+        eng::GameObject* go = eng::engine().createObject(name, p);
+        go->setLocalPosition({kCentre, 0});
+        auto* text = go->addComponent<eng::TextLabel>();
+        text->fontSize = font;
+        text->depth = kPanelDepth + 1;
+        auto* fit = go->addComponent<ScreenFit>();
+        fit->ref = {-0.5f * kPanelW + 15, kTop - kLineH * float(row), kPanelW - 30, kLineH};
+        fit->refFont = font;
+        return eng::Ref<eng::TextLabel>(text);
+    };
+    help->heading = line("HowToPlayHeading", 0, 24);
+    help->heading->color = {1.0f, 0.85f, 0.45f, 1.0f};
+    for (int i = 0; i < HowToPlay::kLines; ++i)
+        help->lines.push_back(line("HowToPlayLine" + std::to_string(i), i + 1, 20));
+    eng::Ref<HowToPlay> ref(help);
+    const float w = (kPanelW - 40 - 20) / 3.0f, x0 = -0.5f * (kPanelW - 40);
+    uiButton(p, "HowToPlayPrevious", "Previous", kCentre, {x0, kRow[4], w, kRowH}, [ref] {
+        if (ref) ref->turn(-1);
+    });
+    uiButton(p, "HowToPlayNext", "Next", kCentre, {x0 + w + 10, kRow[4], w, kRowH}, [ref] {
+        if (ref) ref->turn(1);
+    });
+    uiButton(p, "HowToPlayClose", "Close", kCentre, {x0 + 2 * (w + 10), kRow[4], w, kRowH}, [ref] {
+        if (ref) ref->close();
+    });
+    help->turn(0);
+    return p;
+}
+
+void MatchPanels::pausedHowToPlay(eng::GameObject* root, eng::GameObject* paused) {
+    // Opened in the paused panel's place; the match screen answers Escape.
+    eng::GameObject* panel = buildHowToPlay(root, paused);
+    auto* help = panel->getComponent<HowToPlay>();
+    help->answersEscape = false;
+    eng::Ref<HowToPlay> ref(help);
+    uiButton(paused, "HowToPlayUi", "How to play", kCentre, {-175, kRow[3], 350, kRowH}, [ref] {
+        if (ref) ref->open();
+    });
 }
 
 eng::GameObject* MatchPanels::leavePanelUi(eng::GameObject* root) {

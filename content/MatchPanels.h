@@ -61,6 +61,12 @@ class MatchPanels {
     /// for scenes that want it (set ResultsState::gameoverPanel).
     static eng::GameObject* buildGameplayPanels(eng::GameObject* parent = nullptr);
 
+    /// "HowToPlayPanel" (hidden): the controls and both games' rules, a page
+    /// at a time, under a "HowToPlayHeading" and lines "HowToPlayLine0"..;
+    /// "HowToPlayPrevious", "HowToPlayNext" and "HowToPlayClose". Opened in
+    /// place of `returnTo`, which Close shows again.
+    static eng::GameObject* buildHowToPlay(eng::GameObject* parent, eng::GameObject* returnTo);
+
     // --- shared with the menu builder ---
     /// A touch button named id: a screen quad at the screen fraction `at`,
     /// its reference rectangle `rect` (x, y offset from `at`, width, height)
@@ -84,6 +90,7 @@ class MatchPanels {
     static eng::GameObject* shield(eng::GameObject* panel);
     static eng::GameObject* pausePanelUi(eng::GameObject* root);
     static eng::GameObject* leavePanelUi(eng::GameObject* root);
+    static void pausedHowToPlay(eng::GameObject* root, eng::GameObject* paused);
     static eng::GameObject* endPanel(eng::GameObject* root, const std::string& name,
                                      const std::string& title);
     static void endPanelStory(eng::GameObject* panel);

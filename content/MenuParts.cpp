@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderers.h"
+#include "hud/HowToPlay.h"
 #include "hud/ScreenFit.h"
 #include "hud/SoundButtonLabel.h"
 #include "hud/TouchButton2.h"
@@ -91,6 +92,7 @@ eng::GameObject* MenuParts::build(eng::GameObject* parent) {
     buildConfigPanel(menu);
     buildModeSelection(menu);
     buildQuitPanel(menu);
+    MatchPanels::buildHowToPlay(menu, menu->findChild("MainPanel"));
     wire(menu);
     return menu;
 }
@@ -108,8 +110,13 @@ eng::GameObject* MenuParts::buildMainPanel(eng::GameObject* menu) {
     MatchPanels::touchButton(p, "SinglePlayer", "Set up", kCentre, {kLeft, kRow[1], kHalfW, kRowH})
         ->gameObject()
         ->setActive(false);
-    MatchPanels::touchButton(p, "Options", "Options", kCentre, {kLeft, kRow[2], kHalfW, kRowH});
-    MatchPanels::touchButton(p, "GameToggle", "New rack", kCentre, {kRight, kRow[2], kHalfW, kRowH});
+    // Options, How to play and a new rack share the row in three columns.
+    const float third = (2 * kHalfW - kColumnGap) / 3.0f;
+    MatchPanels::touchButton(p, "Options", "Options", kCentre, {kLeft, kRow[2], third, kRowH});
+    MatchPanels::touchButton(p, "HowToPlay", "How to play", kCentre,
+                             {kLeft + third + kColumnGap, kRow[2], third, kRowH});
+    MatchPanels::touchButton(p, "GameToggle", "New rack", kCentre,
+                             {kLeft + 2 * (third + kColumnGap), kRow[2], third, kRowH});
 
     eng::Ref<MainmenuScripts> scripts = refOn<MainmenuScripts>(menu);
     eng::Ref<eng::GameObject> panel(p);
@@ -297,6 +304,7 @@ void MenuParts::wire(eng::GameObject* menu) {
     state->mainPanel = mainPanel;
     state->optionsPanel = menu->findChild("OptionsPanel");
     state->configPanel = config;
+    state->howToPlay = menu->findChild("HowToPlayPanel")->getComponent<HowToPlay>();
     state->enemyButton = menu->findChild("Player2Toggle")->getComponent<TouchButton2>();
     state->graphicsQuality = menu->findChild("GraphicsToggle")->getComponent<TouchButton2>();
     state->enemyTextures.assign(std::begin(kEnemyPictures), std::end(kEnemyPictures));

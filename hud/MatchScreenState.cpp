@@ -7,6 +7,7 @@
 #include "engine/Renderers.h"
 #include "engine/Time.h"
 #include "hud/GameplayScript.h"
+#include "hud/HowToPlay.h"
 #include "hud/ScreenLayout.h"
 #include "players/BasePlayer.h"
 #include "players/HumanPlayer.h"
@@ -73,9 +74,10 @@ void MatchScreenState::followTouchPause() {
     const float scale = eng::Time::timeScale();
     GameplayScript* script = GameplayScript::gameScript.get();
     const bool asking = script && script->asking();
+    const bool helping = helpOpen();
     // A replay stands the match's time still too, but is no pause; nor does
     // the question of leaving, asked in the paused panel's place, close it.
-    if (scale == 0.0f && !panel->activeInHierarchy() && !asking && !ShotReplay::anyPlaying()) {
+    if (scale == 0.0f && !panel->activeInHierarchy() && !asking && !helping && !ShotReplay::anyPlaying()) {
         panel->setActive(true);
         m_openedForTouch = true;
     } else if (m_openedForTouch && scale != 0.0f) {
@@ -89,12 +91,21 @@ void MatchScreenState::followTouchPause() {
         script->OnLeaveCancel();
         panel->setActive(false);
     }
+    if (helping && scale == 1.0f) {
+        if (auto* help = howToPlay->getComponent<HowToPlay>()) help->close();
+        panel->setActive(false);
+    }
 }
 
 void MatchScreenState::answerEscape() {
     if (m_gameOver || !eng::Input::getKeyDown(eng::Key::Escape)) return;
     GameplayScript* script = GameplayScript::gameScript.get();
     if (!script) return;
+    // Escape closes How to play, back to the paused panel.
+    if (helpOpen()) {
+        if (auto* help = howToPlay->getComponent<HowToPlay>()) help->close();
+        return;
+    }
     // Escape takes back the question of leaving, to the paused panel.
     if (script->asking()) {
         script->OnLeaveCancel();
@@ -148,6 +159,11 @@ bool MatchScreenState::panelOpen() const {
         if (eng::GameObject* p = r.get())
             if (p->activeInHierarchy()) return true;
     return false;
+}
+
+bool MatchScreenState::helpOpen() const {
+    eng::GameObject* help = howToPlay.get();
+    return help && help->activeInHierarchy();
 }
 
 bool MatchScreenState::personMayShoot() const {

@@ -16,6 +16,8 @@
 //   hidden, and the replay's badge stands in the turn banner's place;
 // - the question of leaving a match replaces the paused panel: Escape takes
 //   it back to the paused panel, and play resumed beneath it closes it;
+// - How to play opens in the paused panel's place, as the question does:
+//   Escape closes it back to the paused panel, play resumed beneath closes it;
 // - game over hides the turn banner;
 // - the first turn of a match is announced like every later one;
 // - the fire button's caption shows only while a person may shoot.
@@ -35,6 +37,8 @@ class MatchScreenState : public eng::Component {
     /// The top band's buttons, by their slot (ScreenLayout::topControl).
     std::vector<eng::Ref<eng::GameObject>> topControls;
     eng::Ref<eng::GameObject> viewButton; ///< among topControls: hidden during a replay
+    /// The How to play panel, opened from the paused panel in its place.
+    eng::Ref<eng::GameObject> howToPlay;
 
     void onEnable() override;
     void update() override;
@@ -50,6 +54,7 @@ class MatchScreenState : public eng::Component {
     void clearThePanel();
     bool panelOpen() const;
     bool personMayShoot() const;
+    bool helpOpen() const;
 
     bool m_gameOver = false;
     bool m_announced = false; ///< a banner has been shown this match

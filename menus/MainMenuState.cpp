@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Settings.h"
+#include "hud/HowToPlay.h"
 
 namespace Baizen {
 
@@ -41,6 +42,9 @@ void MainMenuState::onButtonClickCBF(std::string buttonID) {
         toggleQuality();
     else if (buttonID == "StartGame")
         handleStartGame();
+    else if (buttonID == "HowToPlay") {
+        if (HowToPlay* help = howToPlay.get()) help->open();
+    }
 }
 
 void MainMenuState::toggleEnemies() {

@@ -9,6 +9,7 @@
 
 namespace Baizen {
 
+class HowToPlay;
 class MenuParts;
 
 class MainMenuState : public eng::Component {
@@ -18,6 +19,7 @@ class MainMenuState : public eng::Component {
     eng::Ref<eng::GameObject> mainPanel;
     eng::Ref<eng::GameObject> optionsPanel;
     eng::Ref<eng::GameObject> configPanel;
+    eng::Ref<HowToPlay> howToPlay;
     eng::Ref<TouchButton2> enemyButton;
     std::vector<std::string> enemyTextures;
     int lvltoLoad = 1;

@@ -13,6 +13,7 @@
 #include "content/MenuParts.h"
 #include "core/BaseGameManager.h"
 #include "hud/GameplayScript.h"
+#include "hud/HowToPlay.h"
 #include "hud/ScreenLayout.h"
 #include "players/PlayerName.h"
 
@@ -65,7 +66,7 @@ class ScreenLayoutTest : public EngineFixture {
         }
     }
     static constexpr const char* kMenuPanels[] = {"MainPanel", "OptionsPanel", "ConfigPanel", "ModeSelection",
-                                                  "QuitPanel"};
+                                                  "QuitPanel", "HowToPlayPanel"};
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuPanelFitsEveryWindow) {
@@ -99,6 +100,17 @@ TEST_F(ScreenLayoutTest, ThePausedLeaveAndEndPanelsFitEveryWindowBesideTheMatchC
         GameplayScript::gameScript->OnPause(true);
         frames(2);
         expectFits("paused");
+        // Every page of How to play, opened from the paused panel.
+        auto* help = findAny("HowToPlayPanel")->getComponent<Baizen::HowToPlay>();
+        help->open();
+        for (size_t page = 0; page < Baizen::HowToPlay::pages().size(); ++page) {
+            frames(2);
+            expectFits("how to play, page " + std::to_string(page + 1));
+            expectInsidePanel({"HowToPlayHeading", "HowToPlayLine0", "HowToPlayLine4"});
+            help->turn(1);
+        }
+        help->close();
+        frames(2);
         GameplayScript::gameScript->AskHome();
         frames(2);
         expectFits("asked to leave");
