@@ -9,6 +9,7 @@
 #include "hud/AudioToggleIcon.h"
 #include "hud/BallInHandHint.h"
 #include "hud/BallRing.h"
+#include "hud/FirstMatchHint.h"
 #include "hud/GameplayScript.h"
 #include "hud/HowToPlay.h"
 #include "hud/MatchFigures.h"
@@ -105,6 +106,7 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
         results->pauseButton = touch->findChild("Pause");
     buildRackBacking(root);
     buildMatchStatus(root);
+    buildFirstMatchHint(root);
     auto* state = root->addComponent<MatchScreenState>();
     state->banner = root->findChild("TitleCard");
     state->fireCaption = root->findChild("FireCaption");
@@ -156,6 +158,21 @@ eng::GameObject* MatchPanels::buildMatchStatus(eng::GameObject* parent) {
     addBallRing(root, "CueBallRing", {1.0f, 1.0f, 1.0f, 0.85f},
                 [] { return static_cast<PoolBall*>(BallInHandHint::ballInHand()); });
     addBallRing(root, "BallOnRing", RackLabels::kTurnColor, [] { return RackLabels::ballOnBall(); });
+    return root;
+}
+
+eng::GameObject* MatchPanels::buildFirstMatchHint(eng::GameObject* parent) {
+    Build b;
+    eng::GameObject* root = eng::engine().createObject("FirstMatchHint", parent);
+    auto* hint = root->addComponent<FirstMatchHint>();
+    for (size_t i = 0; i < FirstMatchHint::text().size(); ++i) {
+        eng::GameObject* go = eng::engine().createObject("FirstMatchHintLine" + std::to_string(i), root);
+        auto* label = go->addComponent<eng::TextLabel>();
+        label->color = {1.0f, 0.88f, 0.5f, 1.0f};
+        // Under every panel, over the table.
+        label->depth = kPanelDepth - 3;
+        hint->lines.push_back(label);
+    }
     return root;
 }
 

@@ -48,6 +48,10 @@ class MatchPanels {
     /// rings drawn on the cloth: "CueBallRing" while a person may place the
     /// cue ball, "BallOnRing" round the ball on in 9-ball.
     static eng::GameObject* buildMatchStatus(eng::GameObject* parent = nullptr);
+    /// "FirstMatchHint": the first match's three lines on the basic controls
+    /// ("FirstMatchHintLine0"..), on the cloth clear of the pockets and the
+    /// aim, until the first shot.
+    static eng::GameObject* buildFirstMatchHint(eng::GameObject* parent = nullptr);
     /// "RackBacking": the dark band behind the ball icon rack.
     static eng::GameObject* buildRackBacking(eng::GameObject* parent = nullptr);
     /// "GameplayPanels": GameplayScript with its standard-UI pause panel

@@ -1,13 +1,17 @@
 // How to play opens from the main menu and from the paused match panel, by
 // the pointer as a person opens it, turns its pages, and closes by its button
-// or Escape back to where it was opened.
+// or Escape back to where it was opened. The first match's hint shows the
+// basic controls until the first shot and never again, across a restart
+// with the same settings file.
 #include "ButtonPresses.h"
 #include "ScreenLayoutSupport.h"
 #include "TestSupport.h"
 
+#include "cue/PoolCue.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/Settings.h"
+#include "hud/FirstMatchHint.h"
 #include "hud/HowToPlay.h"
 #include "players/HumanPlayer.h"
 
@@ -52,6 +56,10 @@ class HowToPlayTest : public EngineFixture {
         engine->loadSceneNow(1);
         ASSERT_TRUE(engine->runUntil([&] { return human() && human()->myTurn(); }, 5.0f));
         frames(2);
+    }
+    bool hintShown() const {
+        auto* hint = engine->findObjectOfType<Baizen::FirstMatchHint>();
+        return hint && hint->showing();
     }
 };
 
@@ -100,6 +108,33 @@ TEST_F(HowToPlayTest, FromThePausedMatchItClosesBackToThePausedPanelStillPaused)
     // Escape on the paused panel itself still resumes.
     escape();
     EXPECT_FALSE(shown("PausePanelUi"));
+}
+
+TEST_F(HowToPlayTest, TheFirstMatchHintGoesAtTheFirstShotAndNeverComesBack) {
+    const std::string path = (std::filesystem::temp_directory_path() / "baizen-hint-settings.json").string();
+    std::remove(path.c_str());
+    eng::Settings::open(path);
+    openMatch();
+    EXPECT_TRUE(hintShown());
+    EXPECT_EQ(engine->find("FirstMatchHintLine0")->getComponent<eng::TextLabel>()->text, "Drag to aim");
+    // The person's shot, by the fire button.
+    gui.pressNextButton = true;
+    frames(3);
+    gui.pressNextButton = false;
+    ASSERT_EQ(Baizen::PoolCue::poolCue->state(), Baizen::PoolCue::ROLL);
+    frames(2);
+    EXPECT_FALSE(hintShown());
+    EXPECT_EQ(eng::Settings::getInt(Baizen::FirstMatchHint::kSeenKey), 1);
+
+    // The game started again on the same settings file.
+    engine.reset();
+    engine = std::make_unique<eng::Engine>();
+    eng::Settings::open(path);
+    layout_test::registerScreens(*engine);
+    openMatch();
+    frames(10);
+    EXPECT_FALSE(hintShown());
+    std::remove(path.c_str());
 }
 
 } // namespace

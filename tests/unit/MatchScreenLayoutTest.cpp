@@ -20,6 +20,7 @@
 #include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/UiButton.h"
+#include "hud/FirstMatchHint.h"
 #include "hud/ScreenLayout.h"
 #include "hud/TouchButton2.h"
 #include "players/HumanPlayer.h"
@@ -209,6 +210,17 @@ TEST_F(MatchScreenLayoutTest, TheOverviewShowsAllSixPocketsClearOfTheControls) {
             all.push_back(line);
         eng::Camera* cam = eng::Camera::main();
         ASSERT_NE(cam, nullptr);
+        // The first match's hint keeps clear of the pockets and the cue ball too.
+        auto* hint = engine->findObjectOfType<Baizen::FirstMatchHint>();
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->showing()) << "a first match: the overview leaves room on the cloth";
+        if (hint->showing()) {
+            const Baizen::LayoutRect b = hint->box();
+            const Area hintArea{"the first match's hint", b.x, b.y, b.w, b.h};
+            const glm::vec3 c = cam->worldToScreenPoint(human()->getWhiteBall()->gameObject()->position());
+            EXPECT_FALSE(hintArea.overlaps({"cue ball", c.x - 2, c.y - 2, 4, 4}));
+            all.push_back(hintArea);
+        }
         for (const auto& p : Baizen::TableGeometry::pockets()) {
             const glm::vec3 s = cam->worldToScreenPoint({p.centre.x, 0.0f, p.centre.y});
             const Area pocket{std::string("pocket ") + p.id, s.x - 2, s.y - 2, 4, 4};
