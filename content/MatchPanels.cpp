@@ -116,8 +116,8 @@ eng::GameObject* MatchPanels::build(eng::GameObject* parent) {
     state->viewButton = touch->findChild("CameraView");
     state->howToPlay = panels->findChild("HowToPlayPanel");
     state->panels = {panels->findChild("PausePanelUi"), panels->findChild("LeavePanel"),
-                     panels->findChild("HowToPlayPanel"),
-                     panels->findChild("LevelCompletePanel"), panels->findChild("LevelFailedPanel")};
+                     panels->findChild("HowToPlayPanel"), panels->findChild("LevelCompletePanel"),
+                     panels->findChild("LevelFailedPanel")};
     return root;
 }
 

@@ -19,9 +19,10 @@ class MenuParts {
     static eng::GameObject* build(eng::GameObject* parent = nullptr);
 
     /// "MainPanel": the big "8BallButton" and "9BallButton", "Options",
-    /// "HowToPlay" (the How to play panel in its place) and "GameToggle"; standard-UI "More games", "Rate us", "Privacy" and
-    /// "Quit". The touch "SinglePlayer" and the standard-UI "Play" (game
-    /// selection) are built and wired but hidden, so the game is chosen once.
+    /// "HowToPlay" (the How to play panel in its place) and "GameToggle";
+    /// standard-UI "More games", "Rate us", "Privacy" and "Quit". The touch
+    /// "SinglePlayer" and the standard-UI "Play" (game selection) are built
+    /// and wired but hidden, so the game is chosen once.
     static eng::GameObject* buildMainPanel(eng::GameObject* menu);
     /// "OptionsPanel": "GraphicsToggle" (quality picture) and "OptionsBack";
     /// standard-UI "Sound" (the sound switch), "Mute all" (global pause),

@@ -18,7 +18,7 @@ namespace {
 // Where the hint may stand, as fractions of the table view, best first: the
 // quarters (between a corner and a middle pocket, off the long axis the
 // break is aimed along), then nearer the edges, then the rows between.
-constexpr float kRows[] = {0.28f, 0.72f, 0.15f, 0.85f, 0.5f,  0.62f, 0.38f,
+constexpr float kRows[] = {0.28f, 0.72f, 0.15f, 0.85f, 0.5f, 0.62f, 0.38f,
                            0.66f, 0.34f, 0.78f, 0.22f, 0.9f, 0.1f};
 constexpr float kColumns[] = {0.25f, 0.75f, 0.12f, 0.88f, 0.5f};
 constexpr float kLineGap = 1.35f; // line pitch in text heights
@@ -93,7 +93,8 @@ void FirstMatchHint::show(bool on) {
 void FirstMatchHint::place() {
     // Three lines where the cloth has room for them, else one short line
     // (a small window's overview).
-    static const std::vector<std::string> oneLine = {"Drag: aim \xC2\xB7 Slider: power \xC2\xB7 Button: fire"};
+    static const std::vector<std::string> oneLine = {
+        "Drag: aim \xC2\xB7 Slider: power \xC2\xB7 Button: fire"};
     if (!placeLines(text(), 0.48f) && !placeLines(oneLine, 1.0f)) show(false);
 }
 

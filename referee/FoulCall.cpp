@@ -12,8 +12,7 @@ std::string FoulCall::banner() const {
     if (scratch) return kScratch;
     if (missed) return kMissed;
     // The ball that was on, so the player learns which one to play next time.
-    if (wrongFirst > 0)
-        return std::string(kWrongFirst) + " The " + std::to_string(ballOn) + " was on.";
+    if (wrongFirst > 0) return std::string(kWrongFirst) + " The " + std::to_string(ballOn) + " was on.";
     if (noCushion) return kNoCushion;
     if (shortBreak) return kShortBreak;
     return {};

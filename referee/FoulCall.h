@@ -10,12 +10,12 @@ namespace Baizen {
 
 class FoulCall {
   public:
-    bool scratch = false;      ///< the cue ball went into a pocket
-    bool missed = false;       ///< the cue ball touched no ball
-    int wrongFirst = 0;        ///< the ball struck first when it was not on; 0: none
-    int ballOn = 0;            ///< the ball that was on at the first contact
-    bool noCushion = false;    ///< nothing reached a cushion and nothing dropped
-    bool shortBreak = false;   ///< the break sent fewer than four balls to a cushion
+    bool scratch = false;    ///< the cue ball went into a pocket
+    bool missed = false;     ///< the cue ball touched no ball
+    int wrongFirst = 0;      ///< the ball struck first when it was not on; 0: none
+    int ballOn = 0;          ///< the ball that was on at the first contact
+    bool noCushion = false;  ///< nothing reached a cushion and nothing dropped
+    bool shortBreak = false; ///< the break sent fewer than four balls to a cushion
 
     static const char* const kScratch;
     static const char* const kMissed;

@@ -124,7 +124,8 @@ class HeadlessMatch : public ::testing::Test {
         std::vector<std::string> banners;
         int struck = 0;
         ballContacts = 0;
-        for (std::string line; std::getline(in, line) && (banners.empty() || banners.back() != "Computer turn!");) {
+        for (std::string line;
+             std::getline(in, line) && (banners.empty() || banners.back() != "Computer turn!");) {
             auto j = nlohmann::json::parse(line);
             struck += j["event"] == "fireBall";
             ballContacts += j["event"] == "ballHitBall";

@@ -23,13 +23,12 @@ namespace {
 
 class HowToPlayTest : public EngineFixture {
   protected:
+    // The menu and the match scene as the game registers them, and time
+    // running whatever a test before left it at.
     void SetUp() override {
         EngineFixture::SetUp();
-        layout_test::registerScreens(*engine);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
         eng::Time::setTimeScale(1.0f);
+        layout_test::registerScreens(*engine);
     }
     bool shown(const std::string& name) const {
         for (eng::GameObject* o : engine->objects())
@@ -50,13 +49,7 @@ class HowToPlayTest : public EngineFixture {
     void click(const std::string& name) { ButtonPresses::click(*engine, name, true); }
     void tap(const std::string& id) { ButtonPresses::tap(*engine, id); }
     Baizen::HumanPlayer* human() const { return engine->findObjectOfType<Baizen::HumanPlayer>(); }
-    void openMatch() {
-        eng::Settings::setInt("nomHumans", 1);
-        eng::Settings::setInt("nomAI", 1);
-        engine->loadSceneNow(1);
-        ASSERT_TRUE(engine->runUntil([&] { return human() && human()->myTurn(); }, 5.0f));
-        frames(2);
-    }
+    void openMatch() { ASSERT_NE(layout_test::openPersonMatch(*engine), nullptr) << "the person's turn"; }
     bool hintShown() const {
         auto* hint = engine->findObjectOfType<Baizen::FirstMatchHint>();
         return hint && hint->showing();

@@ -67,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     Black, BlackEndsTest,
     ::testing::Values(
         BlackCase{"OpenTable", {1, 8, 9}, false, "Player 1 pocketed the 8 on an open table - Player 2 wins"},
-        BlackCase{"SolidLeft", {1, 8, 9}, true, "Player 1 pocketed the 8 before clearing solids - Player 2 wins"},
-        BlackCase{"SolidsCleared", {8, 9}, true, "Player 1 pocketed the 8 after clearing solids - Player 1 wins"}),
+        BlackCase{
+            "SolidLeft", {1, 8, 9}, true, "Player 1 pocketed the 8 before clearing solids - Player 2 wins"},
+        BlackCase{
+            "SolidsCleared", {8, 9}, true, "Player 1 pocketed the 8 after clearing solids - Player 1 wins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchEndReasonTest, TheNineWinsAsTheLastBallAndLosesEarly) {

@@ -13,9 +13,11 @@
 #include "engine/Input.h"
 #include "engine/Renderers.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/UiButton.h"
 #include "hud/ScreenLayout.h"
 #include "hud/TouchButton2.h"
+#include "players/HumanPlayer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -59,6 +61,19 @@ inline void registerScreens(eng::Engine& engine) {
         Baizen::MatchPanels::build();
         if (eng::GameObject* cam = eng::engine().find("Main Camera")) cam->addComponent<Baizen::AimCamera>();
     });
+}
+
+/// Opens the match scene, a person against the computer, and runs it to the
+/// person's first turn; the person, or nullptr when that turn never came.
+inline Baizen::HumanPlayer* openPersonMatch(eng::Engine& engine) {
+    eng::Settings::setInt("nomHumans", 1);
+    eng::Settings::setInt("nomAI", 1);
+    engine.loadSceneNow(1);
+    auto person = [&] { return engine.findObjectOfType<Baizen::HumanPlayer>(); };
+    if (!engine.runUntil([&] { return person() && person()->myTurn(); }, 5.0f)) return nullptr;
+    for (int i = 0; i < 2; ++i)
+        engine.frame(1.0f / 60.0f);
+    return person();
 }
 
 inline void apply(const Window& win) {

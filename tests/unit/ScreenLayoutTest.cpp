@@ -61,12 +61,13 @@ class ScreenLayoutTest : public EngineFixture {
             EXPECT_FALSE(t->text.empty()) << name;
             const float cx = o->position().x * W + t->offsetX, cy = o->position().y * H + t->offsetY;
             const float w = ScreenLayout::textWidth(t->text, t->fontSize);
-            EXPECT_TRUE(cx - 0.5f * w >= box.x && cx + 0.5f * w <= box.right() && cy >= box.y && cy <= box.top())
+            EXPECT_TRUE(cx - 0.5f * w >= box.x && cx + 0.5f * w <= box.right() && cy >= box.y &&
+                        cy <= box.top())
                 << '"' << t->text << "\" leaves the panel";
         }
     }
-    static constexpr const char* kMenuPanels[] = {"MainPanel", "OptionsPanel", "ConfigPanel", "ModeSelection",
-                                                  "QuitPanel", "HowToPlayPanel"};
+    static constexpr const char* kMenuPanels[] = {"MainPanel",     "OptionsPanel", "ConfigPanel",
+                                                  "ModeSelection", "QuitPanel",    "HowToPlayPanel"};
 };
 
 TEST_F(ScreenLayoutTest, EveryMenuPanelFitsEveryWindow) {
