@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "hud/ScreenLayout.h"
 #include "players/HumanPlayer.h"
 #include "table/WhiteBall.h"
@@ -52,8 +53,10 @@ void FirstMatchHint::update() {
     HumanPlayer* person = nullptr;
     for (HumanPlayer* h : eng::engine().findObjectsOfType<HumanPlayer>())
         if (h->myTurn() && h->enabled()) person = h;
-    show(person != nullptr);
-    if (person) place();
+    // Not under a panel either: a pause leaves the hint for the shot to come.
+    const bool playing = person && eng::Time::timeScale() == 1.0f;
+    show(playing);
+    if (playing) place();
 }
 
 void FirstMatchHint::onFireBall() {

@@ -110,6 +110,11 @@ TEST_F(HowToPlayTest, TheFirstMatchHintGoesAtTheFirstShotAndNeverComesBack) {
     openMatch();
     EXPECT_TRUE(hintShown());
     EXPECT_EQ(engine->find("FirstMatchHintLine0")->getComponent<eng::TextLabel>()->text, "Drag to aim");
+    // A pause puts it away, not for good: it is back for the shot to come.
+    tap("Pause");
+    EXPECT_FALSE(hintShown()) << "nothing peeks out from under the paused panel";
+    tap("Pause");
+    EXPECT_TRUE(hintShown());
     // The person's shot, by the fire button.
     gui.pressNextButton = true;
     frames(3);
