@@ -49,7 +49,7 @@ void MatchFigures::onBallEnterPocket(std::string, PoolBall* ball) {
     if (!ball) return;
     if (ball->ballType == PoolBall::WHITE) {
         m_cueBallDown = true;
-        // A cue ball that follows the deciding ball down changes how the end reads.
+        // A cue ball reported after the deciding ball (the same physics step) still tells.
         if (m_over) write();
         return;
     }

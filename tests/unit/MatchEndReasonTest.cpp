@@ -32,6 +32,7 @@ struct BlackCase {
     const char* name;
     std::vector<int> balls;
     bool solidsDealt;
+    bool scratch; ///< the cue ball goes down in the same shot, before the 8
     const char* reason;
 };
 
@@ -56,6 +57,14 @@ TEST_P(BlackEndsTest, TheBlackSaysWhetherTheShootersGroupWasClearedFirst) {
         BaseGameManager::setStripesOrSolids(1, true);
     }
     pot(8);
+    // Game over stands the match still, so only a cue ball down before the 8
+    // counts: it drops once it has sent the 8 on its way.
+    if (c.scratch) {
+        const glm::vec3 black = ball(8)->gameObject()->position();
+        ASSERT_TRUE(engine->runUntil(
+            [&] { return glm::distance(ball(8)->gameObject()->position(), black) > 0.01f; }, 2));
+        dropInto(wb, "BottomLeft");
+    }
     ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("gameover").empty(); }, 10));
     frames(30);
     EXPECT_EQ(reason(), c.reason);
@@ -66,11 +75,17 @@ TEST_P(BlackEndsTest, TheBlackSaysWhetherTheShootersGroupWasClearedFirst) {
 INSTANTIATE_TEST_SUITE_P(
     Black, BlackEndsTest,
     ::testing::Values(
-        BlackCase{"OpenTable", {1, 8, 9}, false, "Player 1 pocketed the 8 on an open table - Player 2 wins"},
-        BlackCase{
-            "SolidLeft", {1, 8, 9}, true, "Player 1 pocketed the 8 before clearing solids - Player 2 wins"},
-        BlackCase{
-            "SolidsCleared", {8, 9}, true, "Player 1 pocketed the 8 after clearing solids - Player 1 wins"}),
+        BlackCase{"OpenTable", {1, 8, 9}, false, false,
+                  "Player 1 pocketed the 8 on an open table - Player 2 wins"},
+        BlackCase{"SolidLeft", {1, 8, 9}, true, false,
+                  "Player 1 pocketed the 8 before clearing solids - Player 2 wins"},
+        BlackCase{"SolidsCleared", {8, 9}, true, false,
+                  "Player 1 pocketed the 8 after clearing solids - Player 1 wins"},
+        // Here a scratch with the 8 neither wins nor loses: the group decides.
+        BlackCase{"SolidsClearedAndTheCueBallToo", {8, 9}, true, true,
+                  "Player 1 pocketed the 8 and the cue ball after clearing solids - Player 1 wins"},
+        BlackCase{"SolidLeftAndTheCueBallToo", {1, 8, 9}, true, true,
+                  "Player 1 pocketed the 8 and the cue ball before clearing solids - Player 2 wins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchEndReasonTest, TheNineWinsAsTheLastBallAndLosesEarly) {
