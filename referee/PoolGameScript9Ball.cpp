@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "players/BasePlayer.h"
 #include "referee/FoulCall.h"
+#include "table/TableScope.h"
 #include "table/WhiteBall.h"
 
 namespace Baizen {
@@ -68,7 +69,17 @@ void PoolGameScript9Ball::nineDropped() {
     m_gameover = true;
     BasePlayer* shooter = playerAt(m_playerTurn);
     std::string name = shooter ? shooter->playerName : std::string();
-    BaseGameManager::gameover(name + (m_totalBallsPocketed == kNine ? " Wins!" : " Loses!"));
+    BaseGameManager::gameover(name + (nineWasLast() ? " Wins!" : " Loses!"));
+}
+
+bool PoolGameScript9Ball::nineWasLast() const {
+    // Asked of the table, not of a count from a full rack: a laid-out table
+    // or a loaded position starts with fewer balls, and there the 9 is as
+    // much the last ball when every other one is down.
+    const WhiteBall* white = m_whiteBall.get();
+    for (const PoolBall* b : TableScope::all<PoolBall>(white ? white->gameObject() : nullptr))
+        if (b->ballType != PoolBall::WHITE && b->ballIndex != kNine && !b->pocketed) return false;
+    return true;
 }
 
 } // namespace Baizen

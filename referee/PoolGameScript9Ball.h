@@ -23,6 +23,8 @@ class PoolGameScript9Ball : public PoolGameScript {
 
   private:
     void nineDropped();
+    /// Whether no object ball but the 9 is left on the table.
+    bool nineWasLast() const;
 };
 
 } // namespace Baizen

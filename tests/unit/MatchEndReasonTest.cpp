@@ -127,4 +127,25 @@ TEST_F(MatchEndReasonTest, TheNineAsTheNinthBallDownWins) {
     EXPECT_EQ(line("FiguresPlayer1"), "Player 1: 2 shots, 9 pocketed, 0 fouls");
 }
 
+// A table laid out with fewer balls (a position, a drill) is a game in
+// progress: there the 9 is the last ball once every other one on it is down.
+TEST_F(MatchEndReasonTest, OnATableLaidOutWithFewerBallsTheNineDownLastWins) {
+    begin(true);
+    keepOnly({4, 9});
+    place(ball(4), 0.4f, 0.9f);
+    place(wb, 0.4f, 0.5f);
+    shoot({0, 0, 1}, 1.0f);
+    dropInto(ball(4), "TopRight");
+    ASSERT_TRUE(awaitJudgement());
+    ASSERT_TRUE(awaitTurn());
+    EXPECT_TRUE(recorder->starting("gameover").empty());
+    pot(9);
+    ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("gameover").empty(); }, 10));
+    frames(30);
+    EXPECT_EQ(recorder->starting("gameover").back().rfind(" Wins!"),
+              recorder->starting("gameover").back().size() - 6)
+        << recorder->starting("gameover").back();
+    EXPECT_NE(reason().find("as the last ball"), std::string::npos) << reason();
+}
+
 } // namespace
