@@ -2,6 +2,7 @@
 
 #include "content/TableGeometry.h"
 #include "engine/Engine.h"
+#include "engine/Portability.h"
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 #include "table/PoolBall.h"
@@ -18,7 +19,7 @@ namespace {
 
 template <class T> void append(std::string& out, T v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = eng::toChars(buf, buf + sizeof buf, v);
     out.append(buf, ec == std::errc() ? end : buf);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/QuotedText.h"
 #include "content/Tables.h"
+#include "engine/Portability.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,14 +38,14 @@ bool readWhole(const std::string& text, std::uint64_t lo, std::uint64_t hi, std:
 
 bool readSeconds(const std::string& text, double lo, double hi, double& out) {
     const char* last = text.data() + text.size();
-    auto [end, ec] = std::from_chars(text.data(), last, out);
+    auto [end, ec] = eng::fromChars(text.data(), last, out);
     return !text.empty() && ec == std::errc() && end == last && std::isfinite(out) && out >= lo && out <= hi;
 }
 
 // Limits as a person writes them: 0.001, 1800, 1000000 (no exponent, no trailing zeros).
 std::string plain(double v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    auto [end, ec] = eng::toCharsFixed(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
@@ -328,7 +329,8 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     add("--write-icon", o.writeIcon, "FILE",
         "Write the game's 256x256 icon as this PNG and exit (no window)");
     std::string aiLevel, aiLevels;
-    add("--ai-level", aiLevel, "LEVEL", "Level of every computer player: casual, club or pro (default: the "
+    add("--ai-level", aiLevel, "LEVEL",
+        "Level of every computer player: casual, club or pro (default: the "
         "options panel's choice, stored as AILevel)");
     add("--ai-levels", aiLevels, "L1,L2", "Levels of the two computer players in spawn order, e.g. pro,club");
     flag("--quiet", o.quiet, "Headless: print only the result lines");

@@ -16,9 +16,16 @@ class FramePacer {
     /// schedule goes on from then: a still screen answers the player in the
     /// same moment. A change of rate starts the schedule again.
     void wait(int fps, bool wakeOnEvent);
+    /// For a host that calls on a beat of its own (the browser's display
+    /// refresh) and must never be kept waiting: whether a frame at fps is
+    /// due now, a quarter frame early included (the beat jitters). A queued
+    /// SDL event makes it due at once; a true answer starts that frame on
+    /// the schedule.
+    bool due(int fps);
 
   private:
     Clock::time_point m_due{};
+    Clock::time_point m_next{};
     int m_fps = 0;
 };
 

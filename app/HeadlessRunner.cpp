@@ -14,6 +14,7 @@
 #include "core/BaseGameManager.h"
 #include "core/LevelLoader.h"
 #include "engine/Engine.h"
+#include "engine/Portability.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -84,7 +85,7 @@ void checkBalls(BallWatch& watch, std::set<std::string>& off) {
 // Seconds as a person writes them: 0.5, 1800.
 std::string plainSeconds(float s) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, s, std::chars_format::fixed);
+    auto [end, ec] = eng::toCharsFixed(buf, buf + sizeof buf, s);
     return ec == std::errc() ? std::string(buf, end) + " s" : std::to_string(s) + " s";
 }
 

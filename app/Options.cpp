@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/QuotedText.h"
+#include "engine/Portability.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,7 +12,7 @@ bool parseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    auto [end, ec] = std::from_chars(first, last, out);
+    auto [end, ec] = eng::fromChars(first, last, out);
     return ec == std::errc() && end == last && std::isfinite(out);
 }
 bool parsePair(const std::string& s, float& a, float& b) {

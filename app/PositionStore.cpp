@@ -2,6 +2,7 @@
 
 #include "app/QuotedText.h"
 #include "app/Utf8Text.h"
+#include "engine/StoreSync.h"
 
 #include <algorithm>
 #include <cctype>
@@ -193,8 +194,10 @@ bool PositionStore::save(const std::string& name, const Layout& layout, std::str
     if (!ok) {
         ::unlink(tmp.c_str());
         error = "cannot save " + quotedText(pathOf(name), 200) + ": " + std::strerror(saved);
+        return false;
     }
-    return ok;
+    eng::StoreSync::written();
+    return true;
 }
 
 bool PositionStore::load(const std::string& name, bool nineBall, Layout& out, std::string& error) {

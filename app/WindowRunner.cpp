@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/Gui.h"
 #include "engine/Log.h"
+#include "engine/Portability.h"
 #include "engine/Random.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderers.h"
@@ -28,6 +29,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/platform/DriverShaderCache.h"
+#include "engine/platform/GlApi.h"
 #include "engine/platform/GlDriverPreload.h"
 #include "engine/platform/GlLaunchPicture.h"
 #include "engine/platform/GlRenderer.h"
@@ -37,7 +39,6 @@
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #ifdef __GLIBC__
@@ -80,6 +81,12 @@ bool writeScreenshot(const eng::GlRenderer& gfx, const std::string& path) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+
 bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -91,6 +98,8 @@ constexpr const char* kWithoutDisplay = "Run with --headless to play without a w
 // Without a display SDL would fall back to an invisible offscreen window and
 // the game would run unseen for ever; a driver named outright is taken as meant.
 bool displayFound() {
+    // A page always has its canvas.
+    if (kBrowser) return true;
     if (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY") ||
         setInEnvironment("SDL_VIDEODRIVER"))
         return true;
@@ -115,6 +124,7 @@ void sayNoDisplayAnswers() {
 // A cache folder on a full disk would crash the GL driver at its first
 // shader (see DriverShaderCache): checked, and said, before GL loads.
 void keepDriverCacheUsable() {
+    if (kBrowser) return; // the browser's GL is no Mesa driver of ours
     const std::string said = eng::DriverShaderCache::keepUsable();
     if (!said.empty()) std::cerr << "baizen: " << said << "\n";
 }
@@ -185,6 +195,11 @@ class ScriptedRun {
         }
         if (!o.eventsFile.empty() && !(m_events = OutputFile::open(o.eventsFile, "events"))) return false;
         if (!o.traceFile.empty() && !(m_trace = OutputFile::open(o.traceFile, "trace"))) return false;
+        // A page never closes its files (the run waits for the player once
+        // the shots are played), so each line is there to read at once.
+        if (kBrowser)
+            for (std::FILE* f : {m_events, m_trace})
+                if (f) std::setvbuf(f, nullptr, _IOLBF, BUFSIZ);
         m_script.emplace(o, m_events, m_trace);
         return true;
     }
@@ -211,20 +226,69 @@ class ScriptedRun {
 };
 } // namespace
 
+// Everything one window run holds, in the order it is made; it is taken
+// down in the opposite order.
+struct WindowRunner::Session {
+    explicit Session(const Options& o) : options(o) {}
+    const Options& options;
+    eng::GlDriverPreload driver;
+    WindowStats stats;
+    std::future<LookPictures> painting;
+    bool screenshotMode = false;
+    std::optional<ScriptedRun> scripted;
+    MatchScript* script = nullptr;
+    // The songs' worker finishes the song it is on and is joined however the run ends.
+    struct StopMaking {
+        ~StopMaking() { SongMaker::instance().stop(); }
+    };
+    std::optional<StopMaking> stopMaking;
+    eng::SdlWindow window;
+    eng::GlRenderer gfx;
+    eng::ImGuiBackend gui;
+    eng::MixerAudio mixer;
+    bool running = false; // the renderer started: the run ends through finish()'s full path
+    bool prepared = false;
+    int quality = 0;
+    std::optional<eng::Engine> engine;
+    eng::RenderFrame frame;
+    bool opened = false;
+    FramePacer pacer;
+    PictureWatch picture;
+    bool buildingAhead = true, allMade = false;
+    std::vector<unsigned char> controls;
+    bool shown = false;
+    std::chrono::steady_clock::time_point last;
+    int n = 0;             // passes run
+    bool lastDrew = false; // the last pass drew
+};
+
+WindowRunner::WindowRunner(const Options& options) : m_options(options) {}
+
+WindowRunner::~WindowRunner() = default;
+
 int WindowRunner::run() {
+    if (start() && prepare())
+        while (step())
+            pace();
+    return finish();
+}
+
+bool WindowRunner::start() {
     const Options& o = m_options;
-    if (!displayFound()) return 2;
+    m_status = 0;
+    if (!displayFound()) return fail(2);
     keepDriverCacheUsable();
+    m_s = std::make_unique<Session>(o);
+    Session& s = *m_s;
     // The GL driver loads while SDL connects to the window system (until SDL
     // loads a library of its own, which waits its turn); the window's
     // creation then finds the driver loaded.
-    eng::GlDriverPreload driver;
-    driver.start();
-    WindowStats stats;
+    s.driver.start();
     // The table's pictures are painted while SDL and GL start, which is
-    // most of the wait for the first screen.
-    std::future<LookPictures> painting = std::async(std::launch::async, paintLookTextures);
-    const bool screenshotMode = !o.screenshot.empty();
+    // most of the wait for the first screen. (Where no thread can start,
+    // they are painted when the renderer asks for them.)
+    s.painting = std::async(eng::kThreads ? std::launch::async : std::launch::deferred, paintLookTextures);
+    s.screenshotMode = !o.screenshot.empty();
 #ifdef __GLIBC__
     // Big working buffers (a song being composed, pictures being painted) get
     // pages of their own that go back to the system when freed; otherwise
@@ -242,157 +306,191 @@ int WindowRunner::run() {
     // --ai-level/--ai-levels hold for the window's matches too; without them
     // the options panel's stored choice.
     setComputerLevels(o.aiLevels);
-    std::optional<ScriptedRun> scripted;
     if (o.scripted() || o.replay) {
-        scripted.emplace(o);
-        if (!scripted->open()) return 2;
+        s.scripted.emplace(o);
+        if (!s.scripted->open()) return fail(2);
     }
-    MatchScript* script = scripted ? &scripted->script() : nullptr;
+    s.script = s.scripted ? &s.scripted->script() : nullptr;
 
-    // The songs are made in the background once the first picture is up; the
-    // worker finishes the song it is on and is joined however the loop ends.
+    // The songs are made in the background once the first picture is up.
+    // The browser keeps them in memory: its storage is for the player's files.
     SongMaker& songs = SongMaker::instance();
-    songs.setCache(ContentCache(ContentCache::defaultDir()));
-    struct StopMaking {
-        SongMaker& songs;
-        ~StopMaking() { songs.stop(); }
-    } stopMaking{songs};
+    songs.setCache(kBrowser ? ContentCache() : ContentCache(ContentCache::defaultDir()));
+    s.stopMaking.emplace();
 
     // SIGINT and SIGTERM stay with the game's own handler (see StopSignal),
     // which ends this loop even when SDL's event queue is not being read.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    eng::SdlWindow window;
-    window.setRequireScreen(true);
-    if (!window.open("Baizen", o.width, o.height, o.fullscreen)) {
-        if (window.noScreen()) {
+    s.window.setRequireScreen(true);
+    if (!s.window.open("Baizen", o.width, o.height, o.fullscreen)) {
+        if (s.window.noScreen()) {
             sayNoDisplayAnswers();
-            return 2;
+            return fail(2);
         }
-        std::cerr << "baizen: cannot open a window: " << window.lastError() << "\n";
-        return 1;
+        std::cerr << "baizen: cannot open a window: " << s.window.lastError() << "\n";
+        return fail(1);
     }
-    driver.release();
-    stats.mark("window open");
+    s.driver.release();
+    s.stats.mark("window open");
     // Something of the game's own at once, before any of its programs and
     // pictures exist; a screenshot has no one to show it to.
-    if (!screenshotMode &&
-        eng::GlLaunchPicture::draw(window.drawableWidth(), window.drawableHeight(), "BAIZEN")) {
-        window.swap();
-        stats.mark("launch picture shown");
+    if (!s.screenshotMode &&
+        eng::GlLaunchPicture::draw(s.window.drawableWidth(), s.window.drawableHeight(), "BAIZEN")) {
+        s.window.swap();
+        s.stats.mark("launch picture shown");
     }
-    eng::GlRenderer gfx;
-    eng::ImGuiBackend gui;
-    eng::MixerAudio mixer;
-    int status = 0;
-    {
-        if (!gfx.init()) {
-            std::cerr << "baizen: cannot start the renderer: " << gfx.error() << "\n";
-            return 1;
-        }
-        gui.init(window.sdlWindow(), window.glContext(), window.glslVersion());
-        gui.setTextureResolver([&](const std::string& n) { return gfx.textureId(n); });
-        window.setEventHook([&](const SDL_Event& e) { gui.processEvent(e); });
-        eng::Gui::setBackend(&gui);
-        stats.mark("renderer ready");
-        if (mixer.open()) eng::AudioSource::setBackend(&mixer);
-        stats.mark("sound device open");
-        // The renderer keeps every picture on the GPU; no copy stays behind.
-        eng::Textures::setDropPixelsOnUpload(true);
-        registerLookTextures(painting.get());
-        stats.mark("pictures painted");
-        restoreQuality();
-        int quality = eng::RenderSettings::qualityLevel;
+    return true;
+}
 
-        eng::Engine engine;
-        registerContent(engine, SceneOptions{true});
-        PracticeTable::install();
-        eng::RenderFrame frame;
-        engine.setRenderFrame(&frame);
-        // The loop draws after the frame, once it knows the picture changed.
-        gui.setDeferredDraw(true);
-        const bool opened = openFirstScene(engine, o, script);
-        if (!opened) status = 1;
-        stats.mark("first scene built");
+bool WindowRunner::prepare() {
+    Session& s = *m_s;
+    const Options& o = m_options;
+    s.prepared = true;
+    if (!s.gfx.init()) {
+        std::cerr << "baizen: cannot start the renderer: " << s.gfx.error() << "\n";
+        return fail(1);
+    }
+    s.running = true;
+    s.gui.init(s.window.sdlWindow(), s.window.glContext(), s.window.glslVersion());
+    s.gui.setTextureResolver([&s](const std::string& n) { return s.gfx.textureId(n); });
+    s.window.setEventHook([&s](const SDL_Event& e) { s.gui.processEvent(e); });
+    eng::Gui::setBackend(&s.gui);
+    s.stats.mark("renderer ready");
+    if (s.mixer.open()) eng::AudioSource::setBackend(&s.mixer);
+    s.stats.mark("sound device open");
+    // The renderer keeps every picture on the GPU; no copy stays behind.
+    eng::Textures::setDropPixelsOnUpload(true);
+    registerLookTextures(s.painting.get());
+    s.stats.mark("pictures painted");
+    restoreQuality();
+    s.quality = eng::RenderSettings::qualityLevel;
 
-        FramePacer pacer;
-        PictureWatch picture;
-        bool buildingAhead = true, allMade = false;
-        std::vector<unsigned char> controls;
-        bool shown = false;
-        auto last = std::chrono::steady_clock::now();
-        for (int n = 0; opened && (!screenshotMode || n < o.frames); ++n) {
-            auto start = std::chrono::steady_clock::now();
-            eng::InputFrame in;
-            window.pollEvents(in);
-            if (in.quitRequested || eng::Application::quitRequested() || StopSignal::received()) break;
-            eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
-            engine.setInput(in);
-            gui.setInput(in);
-            float dt = std::chrono::duration<float>(start - last).count();
-            last = start;
-            // Screenshots step a fixed frame so the picture does not depend on
-            // the machine; a scripted match steps the headless run's frame so
-            // its events and trace are that run's.
-            if (screenshotMode || dt <= 0 || dt > 0.1f) dt = 1.0f / 60.0f;
-            if (script) dt = o.frameDt;
-            engine.frame(dt);
-            if (script) {
-                // The table, referee and players start in the first two frames.
-                if (n == 1) script->placeLayout(scripted->layout());
-                if (n >= 2) script->afterFrame();
-            }
-            keepQuality(quality);
-            eng::AudioSource::backend().update(dt);
+    s.engine.emplace();
+    registerContent(*s.engine, SceneOptions{true});
+    PracticeTable::install();
+    s.engine->setRenderFrame(&s.frame);
+    // The loop draws after the frame, once it knows the picture changed.
+    s.gui.setDeferredDraw(true);
+    s.opened = openFirstScene(*s.engine, o, s.script);
+    if (!s.opened) m_status = 1;
+    s.stats.mark("first scene built");
+    s.last = std::chrono::steady_clock::now();
+    return s.opened;
+}
 
-            gui.controlsSignature(controls);
-            const bool draw = (screenshotMode || window.hadInput() || window.needsRedraw() ||
-                               picture.changed(frame, controls)) &&
-                              (shown || screenshotMode || !showsNothing(frame));
-            if (draw) {
-                // A screenshot is read back from the offscreen picture it is
-                // drawn into; a window run draws straight into the window.
-                if (!screenshotMode) gfx.setWindow(window.drawableWidth(), window.drawableHeight());
-                gfx.draw(frame);
-                // The controls go over the picture where it ends: the window,
-                // or the offscreen picture a screenshot reads. (A window's
-                // picture may be held upside down until it is copied there.)
-                if (screenshotMode) gui.drawControls();
-                picture.drawn(frame, controls);
-                gfx.present(window.drawableWidth(), window.drawableHeight());
-                if (!screenshotMode) gui.drawControls();
-                if (screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) status = 1;
-                window.swap();
-                if (!shown) {
-                    shown = true;
-                    stats.mark("first scene picture shown");
-                    // The painters' working memory and the pixels the renderer
-                    // has copied are free now; the allocator gives them back.
-                    releaseFreedMemory();
-                    if (!screenshotMode) songs.start();
-                }
-            }
-            // One program a pass once the first screen is up, so the first
-            // frame of a later one does not wait for them.
-            if (shown && buildingAhead && !(buildingAhead = gfx.prepareAhead()))
-                stats.mark("programs built ahead");
-            if (shown && !buildingAhead && !allMade && !screenshotMode && songs.allMade()) {
-                allMade = true;
-                stats.mark("everything made");
-                // The songs' and painters' working memory, in every thread's
-                // arena, goes back to the system.
-                releaseFreedMemory();
-            }
-            if (m_watch) m_watch(Pass{n + 1, draw, &frame});
-            // The first passes, while the launch picture is up and the scene
-            // still starting, run back to back: nothing on screen is paced yet.
-            const bool starting = !shown && n < 4;
-            if (!screenshotMode && !starting)
-                pacer.wait(eng::Application::pacedFrameRate(window.refreshRate()), !draw);
-        }
+bool WindowRunner::step() {
+    Session& s = *m_s;
+    const Options& o = m_options;
+    if (!s.opened || (s.screenshotMode && s.n >= o.frames)) return false;
+    eng::SdlWindow& window = s.window;
+    eng::GlRenderer& gfx = s.gfx;
+    eng::ImGuiBackend& gui = s.gui;
+    eng::Engine& engine = *s.engine;
+    const int n = s.n;
+    auto start = std::chrono::steady_clock::now();
+    eng::InputFrame in;
+    window.pollEvents(in);
+    if (in.quitRequested || eng::Application::quitRequested() || StopSignal::received()) return false;
+    eng::Screen::setSize(window.drawableWidth(), window.drawableHeight());
+    engine.setInput(in);
+    gui.setInput(in);
+    float dt = std::chrono::duration<float>(start - s.last).count();
+    s.last = start;
+    // Screenshots step a fixed frame so the picture does not depend on
+    // the machine; a scripted match steps the headless run's frame so
+    // its events and trace are that run's.
+    if (s.screenshotMode || dt <= 0 || dt > 0.1f) dt = 1.0f / 60.0f;
+    if (s.script) dt = o.frameDt;
+    engine.frame(dt);
+    if (s.script) {
+        // The table, referee and players start in the first two frames.
+        if (n == 1) s.script->placeLayout(s.scripted->layout());
+        if (n >= 2) s.script->afterFrame();
+    }
+    keepQuality(s.quality);
+    eng::AudioSource::backend().update(dt);
+
+    gui.controlsSignature(s.controls);
+    const bool draw = (s.screenshotMode || window.hadInput() || window.needsRedraw() ||
+                       s.picture.changed(s.frame, s.controls)) &&
+                      (s.shown || s.screenshotMode || !showsNothing(s.frame));
+    if (draw) drawPass(n);
+    // One program a pass once the first screen is up, so the first
+    // frame of a later one does not wait for them.
+    if (s.shown && s.buildingAhead && !(s.buildingAhead = gfx.prepareAhead()))
+        s.stats.mark("programs built ahead");
+    if (s.shown && !s.buildingAhead && !s.allMade && !s.screenshotMode && SongMaker::instance().allMade()) {
+        s.allMade = true;
+        s.stats.mark("everything made");
+        // The songs' and painters' working memory, in every thread's
+        // arena, goes back to the system.
+        releaseFreedMemory();
+    }
+    // Without a worker a song is made here, once a voice waits for it.
+    if (!eng::kThreads && s.shown && !s.screenshotMode) SongMaker::instance().makeWantedNow();
+    s.lastDrew = draw;
+    s.n = n + 1;
+    if (m_watch) m_watch(Pass{n + 1, draw, &s.frame});
+    return true;
+}
+
+void WindowRunner::drawPass(int n) {
+    Session& s = *m_s;
+    const Options& o = m_options;
+    eng::SdlWindow& window = s.window;
+    eng::GlRenderer& gfx = s.gfx;
+    // A screenshot is read back from the offscreen picture it is
+    // drawn into; a window run draws straight into the window.
+    if (!s.screenshotMode) gfx.setWindow(window.drawableWidth(), window.drawableHeight());
+    gfx.draw(s.frame);
+    // The controls go over the picture where it ends: the window,
+    // or the offscreen picture a screenshot reads. (A window's
+    // picture may be held upside down until it is copied there.)
+    if (s.screenshotMode) s.gui.drawControls();
+    s.picture.drawn(s.frame, s.controls);
+    gfx.present(window.drawableWidth(), window.drawableHeight());
+    if (!s.screenshotMode) s.gui.drawControls();
+    if (s.screenshotMode && n == o.frames - 1 && !writeScreenshot(gfx, o.screenshot)) m_status = 1;
+    window.swap();
+    if (!s.shown) {
+        s.shown = true;
+        s.stats.mark("first scene picture shown");
+        // The painters' working memory and the pixels the renderer
+        // has copied are free now; the allocator gives them back.
+        releaseFreedMemory();
+        if (!s.screenshotMode) SongMaker::instance().start();
+    }
+}
+
+int WindowRunner::pacedRate() const {
+    return eng::Application::pacedFrameRate(m_s->window.refreshRate());
+}
+
+bool WindowRunner::paced() const {
+    // The first passes, while the launch picture is up and the scene
+    // still starting, run back to back: nothing on screen is paced yet.
+    const Session& s = *m_s;
+    const bool starting = !s.shown && s.n <= 4;
+    return !s.screenshotMode && !starting;
+}
+
+void WindowRunner::pace() {
+    if (paced()) m_s->pacer.wait(pacedRate(), !m_s->lastDrew);
+}
+
+bool WindowRunner::due() {
+    return !paced() || m_s->pacer.due(pacedRate());
+}
+
+int WindowRunner::finish() {
+    if (m_s && m_s->running) {
+        Session& s = *m_s;
+        const Options& o = m_options;
+        SongMaker& songs = SongMaker::instance();
         if (o.stats) {
             if (double done = songs.finishedAt(); done > 0)
-                stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
-            stats.print(std::cout, heldByGame(mixer, gfx));
+                s.stats.markAt("every song made", WindowStats::sinceLaunchOf(done));
+            s.stats.print(std::cout, heldByGame(s.mixer, s.gfx));
             std::cout << "  songs made in the background in " << songs.secondsSpent() << " s\n";
         }
         if (int sig = StopSignal::received())
@@ -400,11 +498,18 @@ int WindowRunner::run() {
         eng::Gui::setBackend(nullptr);
         eng::AudioSource::setBackend(nullptr);
         eng::Textures::setDropPixelsOnUpload(false);
-        if (scripted && !scripted->close()) status = 1;
+        if (s.scripted && !s.scripted->close()) m_status = 1;
+        s.engine.reset();
+        s.gui.shutdown();
+        s.mixer.close();
     }
-    gui.shutdown();
-    mixer.close();
-    return status;
+    m_s.reset();
+    return m_status;
+}
+
+bool WindowRunner::fail(int status) {
+    m_status = status;
+    return false;
 }
 
 } // namespace Baizen

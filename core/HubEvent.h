@@ -5,6 +5,7 @@
 // list once and walks that snapshot, so changes made by handlers during a
 // raise take effect from the next raise on.
 #include "engine/Object.h"
+#include "engine/Portability.h"
 
 #include <atomic>
 #include <memory>
@@ -99,7 +100,7 @@ template <class R, class... A> class HubEvent<R(A...)> {
             if (m_list.compare_exchange_weak(old, fresh)) return;
         }
     }
-    std::atomic<std::shared_ptr<const List>> m_list;
+    eng::AtomicSharedPtr<const List> m_list;
 };
 
 } // namespace Baizen

@@ -4,7 +4,8 @@
 // component (no capturing lambdas):
 //     eng::Routine AIPlayer::think() { co_await eng::seconds(1.0f); fire(); }
 // A destroyed routine never resumes.
-#include <coroutine>
+#include "engine/Portability.h"
+
 #include <utility>
 
 namespace eng {
@@ -15,12 +16,12 @@ class Routine {
         double wakeTime = 0;    ///< game time at which it may go on
         long long minFrame = 0; ///< earliest frame it may go on in
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_h(h) {}

@@ -4,14 +4,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace eng {
 namespace {
+#ifdef __EMSCRIPTEN__
+// A new tab, with no hold on the game's page. A blocked pop-up is no error of
+// the game's: the page stays as it is.
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
 int g_w = 1280, g_h = 720;
 ScreenOrientation g_orientation = ScreenOrientation::LandscapeLeft;
 int g_fps = 60;
@@ -74,6 +84,10 @@ bool Application::openURL(const std::string& url) {
         Log::info("link not opened (BAIZEN_NO_BROWSER): " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    openInNewTab(url.c_str());
+    return true;
+#else
     // The address goes to the opener as one argument; no shell ever sees it.
     char opener[] = "xdg-open";
     std::string arg = url;
@@ -90,6 +104,7 @@ bool Application::openURL(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 void Application::quit() {
     g_quit = true;

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SmallFile.h"
+#include "engine/StoreSync.h"
 
 #include <nlohmann/json.hpp>
 
@@ -212,6 +213,7 @@ void moveAside(Store& s, const std::string& why) {
         return;
     }
     Log::warn("settings: " + s.path + " " + why + "; kept as " + aside + ", starting from defaults");
+    StoreSync::written();
 }
 
 void load(Store& s) {
@@ -346,6 +348,7 @@ void save(Store& s) {
     const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (replaceAtomically(s.path, text, why)) {
         s.writeFailed = false;
+        StoreSync::written();
         return;
     }
     // One line for a run of failures; a later success re-arms it.

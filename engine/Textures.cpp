@@ -1,3 +1,4 @@
+#include "engine/Portability.h"
 #include "engine/RenderFrame.h"
 
 #include <atomic>
@@ -48,7 +49,9 @@ void Textures::setDropPixelsOnUpload(bool on) {
 }
 void Textures::putLater(const std::string& name, std::function<ImagePtr()> paint) {
     registry().erase(name);
-    beingPainted()[name] = std::async(std::launch::async, std::move(paint)).share();
+    // Where no thread can start, the picture is painted when first asked for.
+    const auto launch = kThreads ? std::launch::async : std::launch::deferred;
+    beingPainted()[name] = std::async(launch, std::move(paint)).share();
     ++g_textureGeneration;
 }
 ImagePtr Textures::get(const std::string& name) {

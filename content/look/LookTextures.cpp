@@ -4,6 +4,7 @@
 #include "content/look/RoomModel.h"
 #include "content/look/SurfacePainter.h"
 #include "content/look/TableModel.h"
+#include "engine/Portability.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,7 +85,7 @@ LookPictures paintLookTextures() {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
             done[i] = jobs[i].second();
     };
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    const unsigned helpers = eng::kThreads ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1 : 0;
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < helpers; ++t)
         threads.emplace_back(work);

@@ -3,6 +3,7 @@
 #include "content/sound/MusicBank.h"
 #include "content/sound/PackedPcmStream.h"
 #include "content/sound/PcmPack.h"
+#include "engine/Portability.h"
 
 #include <chrono>
 #include <optional>
@@ -55,6 +56,9 @@ void SongMaker::setCache(ContentCache cache) {
 }
 
 void SongMaker::start() {
+    // Without threads the songs are made one at a time as they are wanted
+    // (makeWantedNow), so the player waits for no song that is not played.
+    if (!eng::kThreads) return;
     std::lock_guard lock(m_mutex);
     if (m_worker.joinable()) return;
     m_stopping = false;
@@ -84,6 +88,18 @@ void SongMaker::makeAllNow() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         lock.lock();
     }
+}
+
+bool SongMaker::makeWantedNow() {
+    std::unique_lock lock(m_mutex);
+    for (int i : m_front) {
+        const Song& s = m_songs[size_t(i)];
+        if (s.wanted && !s.busy && !s.packed) {
+            makeOne(i, lock);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SongMaker::forget() {

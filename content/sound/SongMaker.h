@@ -35,6 +35,9 @@ class SongMaker {
     void stop();
     /// Makes every song not made yet on the calling thread (tests, benches).
     void makeAllNow();
+    /// Makes the first song a voice waits for on the calling thread, where
+    /// no worker can start (the browser); false when none waits.
+    bool makeWantedNow();
     /// Forgets every song made, in memory only (tests of the cache).
     void forget();
 

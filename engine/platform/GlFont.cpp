@@ -179,12 +179,9 @@ void GlFont::bakeBuiltIn() {
 void GlFont::uploadAtlas() {
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    // One channel of coverage, read as white with that alpha: a quarter of
-    // the memory of RGBA, and the screen shader sees what it always did.
+    // One channel of coverage, a quarter of the memory of RGBA; the screen
+    // shader reads it as white with that alpha (GlUiBatch).
     MipChain::upload(coverage_.data(), atlasW_, atlasH_, GL_RED, true);
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    for (int i = 0; i < 4; ++i)
-        glTexParameteri(GL_TEXTURE_2D, GLenum(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
     // The glyph boxes are all that is needed from here on.
     std::vector<unsigned char>().swap(coverage_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -8,7 +8,7 @@
 #include "engine/RenderFrame.h"
 #include "engine/platform/UiVertex.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <string>
 #include <vector>

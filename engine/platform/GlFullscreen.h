@@ -2,7 +2,7 @@
 // One triangle that covers the whole target, for the passes that work on a
 // finished picture (bloom, edge smoothing). It needs no vertex data: the
 // vertex shader makes the corners from gl_VertexID and hands on vUV.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 namespace eng {
 

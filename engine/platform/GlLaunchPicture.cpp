@@ -1,7 +1,8 @@
 #include "engine/platform/GlLaunchPicture.h"
+
+#include "engine/platform/GlApi.h"
 #include "engine/platform/GlRenderTarget.h"
 
-#include <epoxy/gl.h>
 #include <stb_easy_font.h>
 
 #include <algorithm>

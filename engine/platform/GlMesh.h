@@ -1,8 +1,7 @@
 #pragma once
 // Geometry living on the GPU: a vertex array with position, normal and uv.
+#include "engine/platform/GlApi.h"
 #include "engine/platform/MeshGeometry.h"
-
-#include <epoxy/gl.h>
 
 namespace eng {
 

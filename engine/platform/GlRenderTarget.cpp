@@ -96,7 +96,7 @@ GLenum GlRenderTarget::windowDepthFormat() {
     GLenum format = GL_NONE;
     if (component == GL_FLOAT && bits == 32)
         format = GL_DEPTH_COMPONENT32F;
-    else if (bits == 32 && epoxy_is_desktop_gl())
+    else if (bits == 32 && glIsDesktop())
         format = GL_DEPTH_COMPONENT32;
     else if (bits == 24)
         format = GL_DEPTH_COMPONENT24;

@@ -10,7 +10,8 @@
 // turns round. Mesa keeps a window's rows top first, so a copy from an
 // upside-down target of the window's pixel layout moves memory where any
 // other copy is drawn as a whole-screen pass.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -49,7 +50,7 @@ class GlRenderTarget {
     /// Whether pictures are kept blue first, as Mesa keeps a window's
     /// pixels: where GL lets us choose (desktop GL), so copies to the
     /// window move memory.
-    static bool blueFirst() { return epoxy_is_desktop_gl(); }
+    static bool blueFirst() { return glIsDesktop(); }
     /// Gives the bound 2D texture width x height pixels of colour, 8 bits a
     /// channel, blue first where blueFirst(); pixels (in that order) may be
     /// null.

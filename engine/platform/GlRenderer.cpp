@@ -6,11 +6,11 @@
 namespace eng {
 
 bool GlRenderer::init(const std::string& fontPath) {
-    if (epoxy_gl_version() == 0) {
+    if (!glContextCurrent()) {
         error_ = "no current GL context";
         return false;
     }
-    gles_ = !epoxy_is_desktop_gl();
+    gles_ = !glIsDesktop();
     bool ok = meshPass_.init(gles_) && lines_.init(gles_) && ui_.init(gles_);
     if (!ok) {
         error_ = "shader build failed";

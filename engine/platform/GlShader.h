@@ -1,7 +1,8 @@
 #pragma once
 // One linked GL program. Sources are written to the GLES 3.0 subset; the
 // version line (and ES precision) is prepended to fit the running context.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
+
 #include <glm/glm.hpp>
 
 #include <string>

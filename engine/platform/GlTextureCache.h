@@ -3,7 +3,7 @@
 // whenever the picture is replaced or its version changes.
 #include "engine/RenderFrame.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <cstdint>
 #include <string>

@@ -23,11 +23,15 @@ void main() {
 
 const char* kUiFs = R"(
 uniform sampler2D uTex;
+uniform float uCoverage;
 in vec2 vUV;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUV) * vColor;
+    // The font's atlas is one channel of coverage: white with that alpha.
+    // (WebGL 2 has no texture swizzle to say so in the texture.)
+    vec4 t = texture(uTex, vUV);
+    fragColor = mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage) * vColor;
 })";
 
 } // namespace
@@ -73,9 +77,10 @@ void GlUiBatch::appendQuad(const QuadDraw& q, std::vector<UiVertex>& out) {
     out.insert(out.end(), {a, b, d, a, d, e});
 }
 
-void GlUiBatch::flush(GLuint texture) {
+void GlUiBatch::flush(GLuint texture, bool coverage) {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture);
+    shader_.set("uCoverage", coverage ? 1.0f : 0.0f);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
@@ -98,14 +103,14 @@ void GlUiBatch::draw(const RenderFrame& f, GlTextureCache& textures, const GlFon
     GLuint current = 0;
     for (const Item& it : sortedItems(f)) {
         GLuint tex = it.text ? font.texture() : textures.get(f.quads[it.index].texture);
-        if (tex != current) flush(current);
+        if (tex != current) flush(current, current == font.texture());
         current = tex;
         if (it.text)
             font.appendText(f.texts[it.index], vertices_);
         else
             appendQuad(f.quads[it.index], vertices_);
     }
-    flush(current);
+    flush(current, current == font.texture());
     glDisable(GL_BLEND);
 }
 

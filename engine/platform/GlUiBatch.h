@@ -29,7 +29,8 @@ class GlUiBatch {
     };
     static std::vector<Item> sortedItems(const RenderFrame& f);
     static void appendQuad(const QuadDraw& q, std::vector<UiVertex>& out);
-    void flush(GLuint texture);
+    /// coverage: the texture is the font's one-channel atlas.
+    void flush(GLuint texture, bool coverage);
 
     GlShader shader_;
     GLuint vao_ = 0, vbo_ = 0;

@@ -3,7 +3,7 @@
 // A software renderer builds them (glGenerateMipmap) with a draw whose
 // program it compiles on first use, and again for every new size class:
 // tens of milliseconds each at start-up, against well under one here.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <vector>
 

@@ -7,6 +7,13 @@
 namespace eng {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+constexpr float kTouchCssPerInch = 160.0f;
+
 int keyIndex(SDL_Keycode k) {
     switch (k) {
     case SDLK_SPACE:
@@ -87,6 +94,12 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
     close();
     noScreen_ = false;
+#ifdef __EMSCRIPTEN__
+    // A finger is the game's touch and nothing else: SDL's mouse copy of it
+    // would count the same press twice (a button pressed by the touch and
+    // by the pointer), and the page has no real pointer on a phone.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -181,6 +194,12 @@ void SdlWindow::refreshDensity() {
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0)) {
         dpi_ = 0;
+    } else if (kBrowser) {
+        // A page's density is already in canvas pixels: 96 CSS pixels an
+        // inch times the device's pixel ratio. A CSS pixel is a visual
+        // angle, not a length: on a phone or tablet, held closer, it is
+        // about a 160th of an inch, as the platforms' own units are.
+        dpi_ = ddpi * (Input::platform() == RuntimePlatform::Desktop ? 1.0f : kTouchCssPerInch / 96.0f);
     } else {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
@@ -269,6 +288,7 @@ void SdlWindow::handleEvent(const SDL_Event& e, InputFrame& out) {
     default:
         break;
     }
+    if (kBrowser) followDevice(e);
     switch (e.type) {
     case SDL_MOUSEWHEEL:
     case SDL_MULTIGESTURE:
@@ -336,6 +356,22 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& k, InputFrame& out) {
     } else {
         keyHeld_[i] = false;
     }
+}
+
+void SdlWindow::followDevice(const SDL_Event& e) {
+    // One page serves a phone and a laptop alike: the game takes the touch
+    // paths while fingers are used and the pointer's once a real mouse
+    // button is pressed, and the layout's density follows.
+    RuntimePlatform want = Input::platform();
+    if (e.type == SDL_FINGERDOWN)
+        want = RuntimePlatform::Android;
+    else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
+        want = RuntimePlatform::Desktop;
+    if (want == Input::platform()) return;
+    const bool wasTouch = Input::platform() != RuntimePlatform::Desktop;
+    if (wasTouch == (want != RuntimePlatform::Desktop)) return;
+    Input::setPlatform(want);
+    refreshDensity();
 }
 
 int SdlWindow::freeFingerId() const {

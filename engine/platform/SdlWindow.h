@@ -80,6 +80,7 @@ class SdlWindow {
     void moveMouse(glm::vec2 to, InputFrame& out);
     void handleKey(const SDL_KeyboardEvent& k, InputFrame& out);
     void handleFinger(const SDL_TouchFingerEvent& f, InputFrame& out);
+    void followDevice(const SDL_Event& e);
     void advanceFingers();
     void finishTouches(InputFrame& out);
     int freeFingerId() const;
