@@ -28,6 +28,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/DriverShaderCache.h"
 #include "engine/platform/GlApi.h"
 #include "engine/platform/GlDriverPreload.h"
@@ -130,14 +131,16 @@ void keepDriverCacheUsable() {
 }
 
 // The graphics quality is the player's choice and outlives the run. Until it
-// is chosen, a software renderer starts at medium so the game stays fluid.
+// is chosen, a software renderer starts at medium so the game stays fluid;
+// so does a page, which is told nothing of the GPU (WebGL names itself
+// only) and is most often a phone's.
 constexpr const char* kQualityKey = "QualityLevel";
 
 void restoreQuality() {
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string renderer = gl ? gl : "";
-    bool software =
-        renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    bool software = kBrowser || renderer.find("llvmpipe") != std::string::npos ||
+                    renderer.find("softpipe") != std::string::npos;
     eng::RenderSettings::setQualityLevel(eng::Settings::getInt(kQualityKey, software ? 1 : 2, 0, 2));
 }
 
@@ -260,6 +263,12 @@ struct WindowRunner::Session {
     std::chrono::steady_clock::time_point last;
     int n = 0;             // passes run
     bool lastDrew = false; // the last pass drew
+
+    /// A stage of the start reached: for --stats, and for the page's timings.
+    void mark(const char* what) {
+        stats.mark(what);
+        eng::BrowserPage::stage(what);
+    }
 };
 
 WindowRunner::WindowRunner(const Options& options) : m_options(options) {}
@@ -331,13 +340,13 @@ bool WindowRunner::start() {
         return fail(1);
     }
     s.driver.release();
-    s.stats.mark("window open");
+    s.mark("window open");
     // Something of the game's own at once, before any of its programs and
     // pictures exist; a screenshot has no one to show it to.
     if (!s.screenshotMode &&
         eng::GlLaunchPicture::draw(s.window.drawableWidth(), s.window.drawableHeight(), "BAIZEN")) {
         s.window.swap();
-        s.stats.mark("launch picture shown");
+        s.mark("launch picture shown");
     }
     return true;
 }
@@ -355,13 +364,13 @@ bool WindowRunner::prepare() {
     s.gui.setTextureResolver([&s](const std::string& n) { return s.gfx.textureId(n); });
     s.window.setEventHook([&s](const SDL_Event& e) { s.gui.processEvent(e); });
     eng::Gui::setBackend(&s.gui);
-    s.stats.mark("renderer ready");
+    s.mark("renderer ready");
     if (s.mixer.open()) eng::AudioSource::setBackend(&s.mixer);
-    s.stats.mark("sound device open");
+    s.mark("sound device open");
     // The renderer keeps every picture on the GPU; no copy stays behind.
     eng::Textures::setDropPixelsOnUpload(true);
     registerLookTextures(s.painting.get());
-    s.stats.mark("pictures painted");
+    s.mark("pictures painted");
     restoreQuality();
     s.quality = eng::RenderSettings::qualityLevel;
 
@@ -373,7 +382,7 @@ bool WindowRunner::prepare() {
     s.gui.setDeferredDraw(true);
     s.opened = openFirstScene(*s.engine, o, s.script);
     if (!s.opened) m_status = 1;
-    s.stats.mark("first scene built");
+    s.mark("first scene built");
     s.last = std::chrono::steady_clock::now();
     return s.opened;
 }
@@ -417,11 +426,10 @@ bool WindowRunner::step() {
     if (draw) drawPass(n);
     // One program a pass once the first screen is up, so the first
     // frame of a later one does not wait for them.
-    if (s.shown && s.buildingAhead && !(s.buildingAhead = gfx.prepareAhead()))
-        s.stats.mark("programs built ahead");
+    if (s.shown && s.buildingAhead && !(s.buildingAhead = gfx.prepareAhead())) s.mark("programs built ahead");
     if (s.shown && !s.buildingAhead && !s.allMade && !s.screenshotMode && SongMaker::instance().allMade()) {
         s.allMade = true;
-        s.stats.mark("everything made");
+        s.mark("everything made");
         // The songs' and painters' working memory, in every thread's
         // arena, goes back to the system.
         releaseFreedMemory();
@@ -454,7 +462,7 @@ void WindowRunner::drawPass(int n) {
     window.swap();
     if (!s.shown) {
         s.shown = true;
-        s.stats.mark("first scene picture shown");
+        s.mark("first scene picture shown");
         // The painters' working memory and the pixels the renderer
         // has copied are free now; the allocator gives them back.
         releaseFreedMemory();

@@ -85,6 +85,11 @@ EM_JS(void, tellFrameDrawn, (), {
     }
 });
 
+EM_JS(void, tellStage, (const char* what), {
+    var b = window.baizen || (window.baizen = {});
+    (b.stages || (b.stages = {}))[UTF8ToString(what)] = performance.now();
+});
+
 EM_JS(void, tellEnded, (int status), {
     var b = window.baizen || (window.baizen = {});
     b.ended = true;
@@ -99,6 +104,7 @@ EM_JS(int, coarsePointer, (), {
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void baizenStorageOpened() {
+    eng::BrowserPage::stage("files read");
     if (g_afterOpen) g_afterOpen();
 }
 
@@ -106,6 +112,7 @@ void BrowserPage::openStorage(void (*then)()) {
     g_afterOpen = then;
     // The stores find their folders from HOME (XDG_* are not set in a page).
     setenv("HOME", kHome, 1);
+    stage("game started");
     mountAndRead(kHome);
 }
 
@@ -115,6 +122,10 @@ void BrowserPage::keepFiles() {
 
 void BrowserPage::frameDrawn() {
     tellFrameDrawn();
+}
+
+void BrowserPage::stage(const char* what) {
+    tellStage(what);
 }
 
 void BrowserPage::ended(int status) {
@@ -132,6 +143,7 @@ void BrowserPage::openStorage(void (*then)()) {
 }
 void BrowserPage::keepFiles() {}
 void BrowserPage::frameDrawn() {}
+void BrowserPage::stage(const char*) {}
 void BrowserPage::ended(int) {}
 bool BrowserPage::touchFirst() {
     return false;

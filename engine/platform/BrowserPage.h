@@ -24,6 +24,9 @@ class BrowserPage {
     /// A picture of the game was drawn: the page's `baizen.frames` counts
     /// them and `baizen.ready` turns true at the first.
     static void frameDrawn();
+    /// A stage of the start was reached: the page's `baizen.stages` holds
+    /// the time of each (milliseconds since the page began loading).
+    static void stage(const char* what);
     /// The run is over with this exit status: the page says so, with the
     /// game's messages when it is not 0.
     static void ended(int status);

@@ -3,7 +3,6 @@
 #include "engine/FontFile.h"
 #include "engine/platform/GlFont.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -57,7 +56,13 @@ bool ImGuiBackend::init(SDL_Window* window, SDL_GLContext context, const char* g
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     addLabelFont(*io.Fonts);
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init(glslVersion)) {
+    const bool gles = std::string(glslVersion ? glslVersion : "").find(" es") != std::string::npos;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) {
+        ImGui::DestroyContext();
+        return false;
+    }
+    if (!pass_.init(gles)) {
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
@@ -67,7 +72,7 @@ bool ImGuiBackend::init(SDL_Window* window, SDL_GLContext context, const char* g
 
 void ImGuiBackend::shutdown() {
     if (!initialised_) return;
-    ImGui_ImplOpenGL3_Shutdown();
+    pass_.release();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     initialised_ = false;
@@ -122,8 +127,7 @@ void ImGuiBackend::beginCanvas() {
 
 void ImGuiBackend::beginFrame() {
     if (!initialised_ || inFrame_) return;
-    ImGui_ImplOpenGL3_NewFrame();
-    // The backend has uploaded the font atlas by now: neither its pixels nor
+    // The pass has uploaded the font atlas by now: neither its pixels nor
     // the font file it was baked from are needed again (nothing rebuilds it).
     ImFontAtlas* fonts = ImGui::GetIO().Fonts;
     if (fonts->TexID && (fonts->TexPixelsAlpha8 || fonts->TexPixelsRGBA32)) {
@@ -150,7 +154,7 @@ void ImGuiBackend::endFrame() {
 
 void ImGuiBackend::drawControls() {
     if (!initialised_ || !laidOut_) return;
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (const ImDrawData* d = ImGui::GetDrawData()) pass_.draw(*d);
 }
 
 void ImGuiBackend::controlsSignature(std::vector<unsigned char>& out) const {

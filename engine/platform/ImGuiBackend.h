@@ -4,6 +4,7 @@
 // a debug panel. Rectangles arrive in pixels with the origin at the top-left.
 #include "engine/Gui.h"
 #include "engine/Input.h"
+#include "engine/platform/GlImGuiPass.h"
 
 #include <SDL.h>
 
@@ -57,6 +58,7 @@ class ImGuiBackend : public GuiBackend {
     const GuiSkin& skinOr(const GuiSkin* s) const { return s ? *s : defaultSkin_; }
     float pixelScale() const;
 
+    GlImGuiPass pass_;
     bool initialised_ = false;
     bool inFrame_ = false;
     bool deferred_ = false;

@@ -1,0 +1,132 @@
+#include "engine/platform/GlImGuiPass.h"
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace eng {
+namespace {
+
+const char* kVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+})";
+
+const char* kFs = R"(
+uniform sampler2D uTex;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTex, vUV);
+})";
+
+} // namespace
+
+GlImGuiPass::~GlImGuiPass() {
+    release();
+}
+
+void GlImGuiPass::release() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (font_) glDeleteTextures(1, &font_);
+    vbo_ = ebo_ = vao_ = font_ = 0;
+}
+
+bool GlImGuiPass::init(bool gles) {
+    release();
+    if (!shader_.build(gles, kVs, kFs)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const GLsizei stride = sizeof(ImDrawVert);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    glGenTextures(1, &font_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(font_)));
+    return true;
+}
+
+void GlImGuiPass::draw(const ImDrawData& d) {
+    const float fbW = d.DisplaySize.x * d.FramebufferScale.x, fbH = d.DisplaySize.y * d.FramebufferScale.y;
+    if (fbW <= 0 || fbH <= 0 || d.CmdListsCount == 0) return;
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, GLsizei(fbW), GLsizei(fbH));
+    // Display coordinates run down from the top-left.
+    const float l = d.DisplayPos.x, r = l + d.DisplaySize.x, t = d.DisplayPos.y, b = t + d.DisplaySize.y;
+    const glm::mat4 projection(glm::vec4(2.0f / (r - l), 0, 0, 0), glm::vec4(0, 2.0f / (t - b), 0, 0),
+                               glm::vec4(0, 0, -1, 0), glm::vec4((r + l) / (l - r), (t + b) / (b - t), 0, 1));
+    shader_.use();
+    shader_.set("uProjection", projection);
+    shader_.set("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const ImVec2 off = d.DisplayPos, scale = d.FramebufferScale;
+    for (int n = 0; n < d.CmdListsCount; ++n) {
+        const ImDrawList* list = d.CmdLists[n];
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->VtxBuffer.Size) * GLsizeiptr(sizeof(ImDrawVert)),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     GLsizeiptr(list->IdxBuffer.Size) * GLsizeiptr(sizeof(ImDrawIdx)), list->IdxBuffer.Data,
+                     GL_STREAM_DRAW);
+        for (const ImDrawCmd& c : list->CmdBuffer) {
+            if (c.UserCallback) {
+                if (c.UserCallback != ImDrawCallback_ResetRenderState) c.UserCallback(list, &c);
+                continue;
+            }
+            const float x0 = (c.ClipRect.x - off.x) * scale.x, y0 = (c.ClipRect.y - off.y) * scale.y;
+            const float x1 = (c.ClipRect.z - off.x) * scale.x, y1 = (c.ClipRect.w - off.y) * scale.y;
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(GLint(x0), GLint(fbH - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+            glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<std::intptr_t>(c.GetTexID())));
+            glDrawElements(GL_TRIANGLES, GLsizei(c.ElemCount),
+                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::size_t(c.IdxOffset) * sizeof(ImDrawIdx)));
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+} // namespace eng

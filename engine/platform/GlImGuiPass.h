@@ -1,0 +1,34 @@
+#pragma once
+// Draws Dear ImGui's controls with the renderer's own GL conventions: every
+// pass sets the state it needs and leaves blending and scissoring off, so
+// nothing is read back from GL. (ImGui's own GL backend saves and restores
+// some twenty pieces of state a frame by asking GL for them; in a browser
+// each such question waits for the GPU to finish the frame so far.)
+#include "engine/platform/GlApi.h"
+#include "engine/platform/GlShader.h"
+
+struct ImDrawData;
+
+namespace eng {
+
+class GlImGuiPass {
+  public:
+    GlImGuiPass() = default;
+    ~GlImGuiPass();
+    GlImGuiPass(const GlImGuiPass&) = delete;
+    GlImGuiPass& operator=(const GlImGuiPass&) = delete;
+
+    /// Builds the program and buffers and uploads ImGui's font atlas (which
+    /// then names this texture). False when the program does not build.
+    bool init(bool gles);
+    /// Draws into the bound framebuffer, whose size in pixels is the draw
+    /// data's display size times its framebuffer scale.
+    void draw(const ImDrawData& data);
+    void release();
+
+  private:
+    GlShader shader_;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, font_ = 0;
+};
+
+} // namespace eng
