@@ -309,4 +309,19 @@ TEST_F(CacheDir, WithoutAWritableCacheSongsStayPackedInMemory) {
     EXPECT_EQ(song, Baizen::MusicBank::compose(0)->samples);
 }
 
+// Where no worker can start (the browser), a song is made only once a voice
+// waits for it, on the loop's own thread, and it then plays as made.
+TEST_F(CacheDir, WithoutAWorkerOnlyTheSongAVoiceWaitsForIsMade) {
+    SongMaker& maker = SongMaker::instance();
+    maker.forget();
+    maker.setCache(ContentCache());
+    EXPECT_FALSE(maker.makeWantedNow()) << "no voice waits yet";
+    EXPECT_EQ(maker.open(1), nullptr);
+    EXPECT_TRUE(maker.makeWantedNow());
+    EXPECT_TRUE(maker.made(1));
+    EXPECT_FALSE(maker.made(0)) << "a song nobody asked for is left";
+    EXPECT_FALSE(maker.makeWantedNow()) << "made once";
+    EXPECT_EQ(streamedSong(1), Baizen::MusicBank::compose(1)->samples);
+}
+
 } // namespace
