@@ -33,6 +33,13 @@ class BrowserPage {
 
     /// Whether the device's main pointer is a finger (a phone or tablet).
     static bool touchFirst();
+    /// Raises (or lowers) the device's on-screen keyboard, whose typing then
+    /// reaches SDL as text and Backspace, Enter and Escape keys. A page has
+    /// no other way to it: SDL's text input only listens to key presses.
+    static void showKeyboard(bool on);
+    /// Hands the game the next thing typed on that keyboard (a piece of
+    /// text or one key) as SDL events; once a frame, before they are read.
+    static void takeTyped();
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlWindow.h"
 
 #include "engine/Screen.h"
+#include "engine/platform/BrowserPage.h"
 
 #include <cmath>
 
@@ -228,6 +229,15 @@ void SdlWindow::pollEvents(InputFrame& out) {
         SDL_StopTextInput();
         startedTextInput_ = false;
     }
+    // A page's text input hears only key presses: on a touch screen the
+    // game raises the device's keyboard itself.
+    const bool keyboard =
+        kBrowser && Input::textEntryWanted() && Input::platform() != RuntimePlatform::Desktop;
+    if (keyboard != keyboardShown_) {
+        keyboardShown_ = keyboard;
+        BrowserPage::showKeyboard(keyboard);
+    }
+    if (keyboardShown_) BrowserPage::takeTyped();
     glm::vec2 startPos = mousePos_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

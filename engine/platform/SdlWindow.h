@@ -99,6 +99,7 @@ class SdlWindow {
     EventHook hook_;
     bool hadInput_ = false;
     bool startedTextInput_ = false;
+    bool keyboardShown_ = false;
     bool needsRedraw_ = false;
 
     // State carried between frames so edges and deltas can be told apart.
