@@ -88,6 +88,9 @@ constexpr bool kBrowser = true;
 constexpr bool kBrowser = false;
 #endif
 
+// Passes a part of a song waits for one that draws nothing (see step()).
+constexpr int kSongPatience = 180;
+
 bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -263,6 +266,7 @@ struct WindowRunner::Session {
     std::chrono::steady_clock::time_point last;
     int n = 0;             // passes run
     bool lastDrew = false; // the last pass drew
+    int songWait = 0;      // passes a song part has waited for a still one
 
     /// A stage of the start reached: for --stats, and for the page's timings.
     void mark(const char* what) {
@@ -434,8 +438,13 @@ bool WindowRunner::step() {
         // arena, goes back to the system.
         releaseFreedMemory();
     }
-    // Without a worker a song is made here, once a voice waits for it.
-    if (!eng::kThreads && s.shown && !s.screenshotMode) SongMaker::instance().makeWantedNow();
+    // Without a worker a song is made here, a part a pass, once a voice
+    // waits for it: in passes that drew nothing, so the parts fall between
+    // moves, unless the picture has moved for a few seconds on end.
+    if (!eng::kThreads && s.shown && !s.screenshotMode && (!draw || ++s.songWait > kSongPatience)) {
+        s.songWait = 0;
+        SongMaker::instance().makeWantedNow();
+    }
     s.lastDrew = draw;
     s.n = n + 1;
     if (m_watch) m_watch(Pass{n + 1, draw, &s.frame});

@@ -2,6 +2,7 @@
 
 #include "content/sound/Composer.h"
 #include "content/sound/SongMaker.h"
+#include "content/sound/SongRender.h"
 
 #include <algorithm>
 #include <array>
@@ -135,6 +136,11 @@ uint64_t MusicBank::planKey(int i) {
 eng::ClipPtr MusicBank::compose(int i) {
     if (i < 0 || i >= kSongs) return nullptr;
     return Composer::render(planFor(i));
+}
+
+std::unique_ptr<SongRender> MusicBank::startComposing(int i) {
+    if (i < 0 || i >= kSongs) return nullptr;
+    return std::make_unique<SongRender>(planFor(i));
 }
 
 } // namespace Baizen

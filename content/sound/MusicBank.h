@@ -5,7 +5,11 @@
 // at once, so a scene can hold them before a note is composed.
 #include "engine/Audio.h"
 
+#include <memory>
+
 namespace Baizen {
+
+class SongRender;
 
 class MusicBank {
   public:
@@ -15,6 +19,9 @@ class MusicBank {
     static eng::ClipPtr get(int i);
     /// Composes song i whole, as samples (the maker's work; tests, benches).
     static eng::ClipPtr compose(int i);
+    /// Song i to be composed a part at a time (see SongRender); nullptr
+    /// when out of range.
+    static std::unique_ptr<SongRender> startComposing(int i);
     /// A key that changes whenever song i's plan does.
     static uint64_t planKey(int i);
 };

@@ -3,10 +3,12 @@
 #include "content/sound/MusicBank.h"
 #include "content/sound/PackedPcmStream.h"
 #include "content/sound/PcmPack.h"
+#include "content/sound/SongRender.h"
 #include "engine/Portability.h"
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -92,18 +94,48 @@ void SongMaker::makeAllNow() {
 
 bool SongMaker::makeWantedNow() {
     std::unique_lock lock(m_mutex);
-    for (int i : m_front) {
-        const Song& s = m_songs[size_t(i)];
-        if (s.wanted && !s.busy && !s.packed) {
-            makeOne(i, lock);
-            return true;
+    if (!m_composing) {
+        for (int i : m_front) {
+            Song& s = m_songs[size_t(i)];
+            if (!s.wanted || s.busy || s.packed) continue;
+            s.busy = true;
+            m_composing = MusicBank::startComposing(i);
+            m_composingSong = i;
+            break;
         }
+        if (!m_composing) return false;
     }
-    return false;
+    lock.unlock();
+    const double began = now();
+    const bool finished = m_composing->step();
+    const double took = now() - began;
+    lock.lock();
+    m_spent += took;
+    if (!finished) return true;
+    const eng::ClipPtr pcm = m_composing->take();
+    m_composing.reset();
+    keepMade(std::exchange(m_composingSong, -1), PcmPack::pack(pcm->samples, pcm->channels, pcm->sampleRate));
+    return true;
+}
+
+void SongMaker::keepMade(int i, std::vector<uint8_t> packed) {
+    // Where nothing is written to disk (the browser's memory-only cache),
+    // the song stays packed in memory.
+    Song& song = m_songs[size_t(i)];
+    auto made = std::make_shared<const std::vector<uint8_t>>(std::move(packed));
+    song.onDisk = m_cache.write(cacheName(i), cacheVersion(i), *made);
+    song.packed = std::move(made);
+    song.busy = false;
+    song.made = true;
+    if (allMadeLocked() && m_finishedAt == 0) m_finishedAt = now();
 }
 
 void SongMaker::forget() {
     std::lock_guard lock(m_mutex);
+    if (m_composing) {
+        m_composing.reset();
+        m_songs[size_t(std::exchange(m_composingSong, -1))].busy = false;
+    }
     for (Song& s : m_songs)
         if (!s.busy) s = Song{};
     m_front.clear();

@@ -20,6 +20,8 @@
 
 namespace Baizen {
 
+class SongRender;
+
 class SongMaker {
   public:
     /// The game's one maker, for the songs of MusicBank.
@@ -35,8 +37,9 @@ class SongMaker {
     void stop();
     /// Makes every song not made yet on the calling thread (tests, benches).
     void makeAllNow();
-    /// Makes the first song a voice waits for on the calling thread, where
-    /// no worker can start (the browser); false when none waits.
+    /// Where no worker can start (the browser): does the next part of the
+    /// song a voice waits for on the calling thread, a few tens of
+    /// milliseconds at most (see SongRender); false when none waits.
     bool makeWantedNow();
     /// Forgets every song made, in memory only (tests of the cache).
     void forget();
@@ -70,6 +73,7 @@ class SongMaker {
     void makeOne(int i, std::unique_lock<std::mutex>& lock);
     int nextJob() const;
     bool allMadeLocked() const;
+    void keepMade(int i, std::vector<uint8_t> packed);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -77,6 +81,8 @@ class SongMaker {
     std::deque<int> m_front; // songs wanted now, first served
     ContentCache m_cache;
     std::thread m_worker;
+    std::unique_ptr<SongRender> m_composing; // makeWantedNow()'s song, part made
+    int m_composingSong = -1;
     bool m_stopping = false;
     double m_spent = 0, m_finishedAt = 0;
 };

@@ -310,14 +310,20 @@ TEST_F(CacheDir, WithoutAWritableCacheSongsStayPackedInMemory) {
 }
 
 // Where no worker can start (the browser), a song is made only once a voice
-// waits for it, on the loop's own thread, and it then plays as made.
+// waits for it, a part at a time on the loop's own thread, and it then plays
+// exactly as the whole-song composer makes it.
 TEST_F(CacheDir, WithoutAWorkerOnlyTheSongAVoiceWaitsForIsMade) {
     SongMaker& maker = SongMaker::instance();
     maker.forget();
     maker.setCache(ContentCache());
     EXPECT_FALSE(maker.makeWantedNow()) << "no voice waits yet";
     EXPECT_EQ(maker.open(1), nullptr);
-    EXPECT_TRUE(maker.makeWantedNow());
+    int parts = 0;
+    while (!maker.made(1) && parts < 100) {
+        EXPECT_TRUE(maker.makeWantedNow());
+        ++parts;
+    }
+    EXPECT_GT(parts, 1) << "made a part at a time";
     EXPECT_TRUE(maker.made(1));
     EXPECT_FALSE(maker.made(0)) << "a song nobody asked for is left";
     EXPECT_FALSE(maker.makeWantedNow()) << "made once";
