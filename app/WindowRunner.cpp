@@ -82,12 +82,6 @@ bool writeScreenshot(const eng::GlRenderer& gfx, const std::string& path) {
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kBrowser = true;
-#else
-constexpr bool kBrowser = false;
-#endif
-
 // Passes a part of a song waits for one that draws nothing (see step()).
 constexpr int kSongPatience = 180;
 
@@ -103,7 +97,7 @@ constexpr const char* kWithoutDisplay = "Run with --headless to play without a w
 // the game would run unseen for ever; a driver named outright is taken as meant.
 bool displayFound() {
     // A page always has its canvas.
-    if (kBrowser) return true;
+    if (eng::kBrowser) return true;
     if (setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY") ||
         setInEnvironment("SDL_VIDEODRIVER"))
         return true;
@@ -128,7 +122,7 @@ void sayNoDisplayAnswers() {
 // A cache folder on a full disk would crash the GL driver at its first
 // shader (see DriverShaderCache): checked, and said, before GL loads.
 void keepDriverCacheUsable() {
-    if (kBrowser) return; // the browser's GL is no Mesa driver of ours
+    if (eng::kBrowser) return; // the browser's GL is no Mesa driver of ours
     const std::string said = eng::DriverShaderCache::keepUsable();
     if (!said.empty()) std::cerr << "baizen: " << said << "\n";
 }
@@ -142,7 +136,7 @@ constexpr const char* kQualityKey = "QualityLevel";
 void restoreQuality() {
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string renderer = gl ? gl : "";
-    bool software = kBrowser || renderer.find("llvmpipe") != std::string::npos ||
+    bool software = eng::kBrowser || renderer.find("llvmpipe") != std::string::npos ||
                     renderer.find("softpipe") != std::string::npos;
     eng::RenderSettings::setQualityLevel(eng::Settings::getInt(kQualityKey, software ? 1 : 2, 0, 2));
 }
@@ -203,7 +197,7 @@ class ScriptedRun {
         if (!o.traceFile.empty() && !(m_trace = OutputFile::open(o.traceFile, "trace"))) return false;
         // A page never closes its files (the run waits for the player once
         // the shots are played), so each line is there to read at once.
-        if (kBrowser)
+        if (eng::kBrowser)
             for (std::FILE* f : {m_events, m_trace})
                 if (f) std::setvbuf(f, nullptr, _IOLBF, BUFSIZ);
         m_script.emplace(o, m_events, m_trace);
@@ -328,7 +322,7 @@ bool WindowRunner::start() {
     // The songs are made in the background once the first picture is up.
     // The browser keeps them in memory: its storage is for the player's files.
     SongMaker& songs = SongMaker::instance();
-    songs.setCache(kBrowser ? ContentCache() : ContentCache(ContentCache::defaultDir()));
+    songs.setCache(eng::kBrowser ? ContentCache() : ContentCache(ContentCache::defaultDir()));
     s.stopMaking.emplace();
 
     // SIGINT and SIGTERM stay with the game's own handler (see StopSignal),

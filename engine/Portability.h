@@ -37,6 +37,13 @@ inline constexpr bool kThreads = false;
 inline constexpr bool kThreads = true;
 #endif
 
+/// Whether this is the browser build (WebAssembly in a web page).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kBrowser = true;
+#else
+inline constexpr bool kBrowser = false;
+#endif
+
 /// std::atomic<std::shared_ptr<T>>'s load and compare-exchange, through the
 /// older free functions where the library lacks the specialisation.
 template <class T> class AtomicSharedPtr {

@@ -1,36 +1,13 @@
 #include "engine/platform/GlImGuiPass.h"
 
+#include "engine/platform/GlUiBatch.h"
+
 #include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace eng {
-namespace {
-
-const char* kVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uProjection;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
-})";
-
-const char* kFs = R"(
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(uTex, vUV);
-})";
-
-} // namespace
 
 GlImGuiPass::~GlImGuiPass() {
     release();
@@ -46,7 +23,7 @@ void GlImGuiPass::release() {
 
 bool GlImGuiPass::init(bool gles) {
     release();
-    if (!shader_.build(gles, kVs, kFs)) return false;
+    if (!GlUiBatch::buildProgram(shader_, gles)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -90,12 +67,12 @@ void GlImGuiPass::draw(const ImDrawData& d) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
     glViewport(0, 0, GLsizei(fbW), GLsizei(fbH));
-    // Display coordinates run down from the top-left.
-    const float l = d.DisplayPos.x, r = l + d.DisplaySize.x, t = d.DisplayPos.y, b = t + d.DisplaySize.y;
-    const glm::mat4 projection(glm::vec4(2.0f / (r - l), 0, 0, 0), glm::vec4(0, 2.0f / (t - b), 0, 0),
-                               glm::vec4(0, 0, -1, 0), glm::vec4((r + l) / (l - r), (t + b) / (b - t), 0, 1));
+    // The screen program of the game's own controls. ImGui's coordinates
+    // run down from the top-left of its one window (DisplayPos is 0).
     shader_.use();
-    shader_.set("uProjection", projection);
+    shader_.set("uScreen", glm::vec2(d.DisplaySize.x, d.DisplaySize.y));
+    shader_.set("uUp", -1.0f);
+    shader_.set("uCoverage", 0.0f);
     shader_.set("uTex", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);

@@ -54,7 +54,11 @@ bool GlUiBatch::init(bool gles) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
-    return shader_.build(gles, kUiVs, kUiFs);
+    return buildProgram(shader_, gles);
+}
+
+bool GlUiBatch::buildProgram(GlShader& shader, bool gles) {
+    return shader.build(gles, kUiVs, kUiFs);
 }
 
 std::vector<GlUiBatch::Item> GlUiBatch::sortedItems(const RenderFrame& f) {

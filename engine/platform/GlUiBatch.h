@@ -18,6 +18,10 @@ class GlUiBatch {
     GlUiBatch& operator=(const GlUiBatch&) = delete;
 
     bool init(bool gles);
+    /// Builds the screen program: positions in pixels of a uScreen-sized
+    /// screen, flipped top to bottom when uUp is -1, a texture (uTex) times
+    /// the vertex colour, or the font's coverage when uCoverage is 1.
+    static bool buildProgram(GlShader& shader, bool gles);
     /// upsideDown: the target holds its picture upside down (GlRenderTarget).
     void draw(const RenderFrame& f, GlTextureCache& textures, const GlFont& font, bool upsideDown = false);
 

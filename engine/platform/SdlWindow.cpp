@@ -1,5 +1,6 @@
 #include "engine/platform/SdlWindow.h"
 
+#include "engine/Portability.h"
 #include "engine/Screen.h"
 #include "engine/platform/BrowserPage.h"
 
@@ -8,11 +9,6 @@
 namespace eng {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kBrowser = true;
-#else
-constexpr bool kBrowser = false;
-#endif
 constexpr float kTouchCssPerInch = 160.0f;
 
 int keyIndex(SDL_Keycode k) {
