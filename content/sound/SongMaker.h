@@ -31,7 +31,8 @@ class SongMaker {
     /// Where packed songs are kept between runs; empty keeps them in memory.
     /// Songs already made stay as they are.
     void setCache(ContentCache cache);
-    /// Starts the worker, which makes every song not made yet. Safe to repeat.
+    /// Starts the worker, which makes every song not made yet (where threads
+    /// can start; else see makeWantedNow). Safe to repeat.
     void start();
     /// Lets the worker finish its song, then joins it. Safe to repeat.
     void stop();
