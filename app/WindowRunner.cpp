@@ -247,7 +247,6 @@ struct WindowRunner::Session {
     eng::ImGuiBackend gui;
     eng::MixerAudio mixer;
     bool running = false; // the renderer started: the run ends through finish()'s full path
-    bool prepared = false;
     int quality = 0;
     std::optional<eng::Engine> engine;
     eng::RenderFrame frame;
@@ -352,7 +351,6 @@ bool WindowRunner::start() {
 bool WindowRunner::prepare() {
     Session& s = *m_s;
     const Options& o = m_options;
-    s.prepared = true;
     if (!s.gfx.init()) {
         std::cerr << "baizen: cannot start the renderer: " << s.gfx.error() << "\n";
         return fail(1);
