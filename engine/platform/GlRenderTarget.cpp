@@ -1,5 +1,7 @@
 #include "engine/platform/GlRenderTarget.h"
 
+#include "engine/Portability.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -77,6 +79,9 @@ void GlRenderTarget::ensure(int width, int height, bool depth, int samples, GLen
 }
 
 GLenum GlRenderTarget::windowDepthFormat() {
+    // WebGL never blits a page's depth (its canvas's format is its own): the
+    // trial would only fail, with a warning on the page's console.
+    if (kBrowser) return GL_NONE;
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
