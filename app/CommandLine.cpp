@@ -24,7 +24,7 @@ constexpr double kMaxGameTimeLimit = 1000000.0; // eleven days of play: past any
 // The numbers arrive as text and are read here rather than by the option
 // parser, so that every refusal says the same thing in the same words.
 struct NumberTexts {
-    std::string seed, matches, frameDt, maxGameTime, width, height, frames;
+    std::string seed, matches, frameDt, maxGameTime, width, height, frames, iconSize;
 };
 
 // Whole numbers are decimal digits only: no sign, no 0x, no spaces, nothing
@@ -192,6 +192,7 @@ void checkNumbers(Checker& c, const NumberTexts& t, Options& o) {
     c.whole("--width", t.width, 160, 16384, o.width);
     c.whole("--height", t.height, 120, 16384, o.height);
     c.whole("--frames", t.frames, 1, 100000, o.frames);
+    c.whole("--icon-size", t.iconSize, 16, 4096, o.iconSize);
     // Match k plays seed + k - 1; past the top the seeds would wrap round to 0.
     if (!c.failed() && o.seed > kMaxSeed - std::uint64_t(o.matches - 1))
         c.error = "--seed " + std::to_string(o.seed) + " with --matches " + std::to_string(o.matches) +
@@ -233,10 +234,13 @@ void checkScripted(Checker& c, const Options& o) {
 void checkCombination(Checker& c, const Options& o, const std::vector<std::string>& all) {
     for (const char* alone : {"--describe-table", "--write-icon"}) {
         if (c.failed() || !c.given(alone)) continue;
+        const std::string own = std::string(alone) == "--write-icon" ? "--icon-size" : "";
         for (const std::string& n : all)
-            if (n != alone && !c.failed() && c.given(n))
+            if (n != alone && n != own && !c.failed() && c.given(n))
                 c.error = std::string(alone) + " does its work and exits: " + n + " would be ignored";
     }
+    if (!c.failed() && c.given("--icon-size") && !c.given("--write-icon"))
+        c.error = "--icon-size is the size of the picture --write-icon paints and needs it";
     if (o.headless) {
         c.refuse(
             {"--width", "--height", "--fullscreen", "--screenshot", "--frames", "--settings", "--screen"},
@@ -327,7 +331,10 @@ ParseOutcome parseArguments(const std::vector<std::string>& args, Options& o) {
     add("--describe-table", o.describeTable, "GAME", "Print the table (8ball or 9ball) as JSON and exit")
         ->check(CLI::IsMember({"8ball", "9ball"}));
     add("--write-icon", o.writeIcon, "FILE",
-        "Write the game's 256x256 icon as this PNG and exit (no window)");
+        "Write the game's icon (256x256 unless --icon-size) as this PNG and exit (no window)");
+    add("--icon-size", num.iconSize, "PIXELS",
+        "Width and height of the --write-icon picture, 16 to 4096 (default 256; e.g. 192 and 512 for a "
+        "home-screen icon)");
     std::string aiLevel, aiLevels;
     add("--ai-level", aiLevel, "LEVEL",
         "Level of every computer player: casual, club or pro (default: the "

@@ -7,8 +7,9 @@ namespace Baizen {
 
 class IconWriter {
   public:
-    /// Paints the 256x256 icon and writes it as a PNG; the exit status.
-    static int write(const std::string& path);
+    /// Paints the square icon, size pixels wide (256 as painted; other sizes
+    /// filtered from it), and writes it as a PNG; the exit status.
+    static int write(const std::string& path, int size = 256);
 };
 
 } // namespace Baizen

@@ -35,6 +35,7 @@ struct Options {
     bool replay = false;   ///< each scripted shot's replay is played once, right after it
     std::string describeTable;
     std::string writeIcon; ///< PNG path for the desktop icon; nothing else runs
+    int iconSize = 256;    ///< its width and height in pixels
     bool quiet = false;
     bool stats = false; ///< summary of all matches at the end (soak runs)
     /// Computer levels in spawn order (0 Casual, 1 Club, 2 Pro); empty: the stored choice.

@@ -15,7 +15,7 @@
 
 namespace {
 int runAsAsked(const Baizen::Options& options) {
-    if (!options.writeIcon.empty()) return Baizen::IconWriter::write(options.writeIcon);
+    if (!options.writeIcon.empty()) return Baizen::IconWriter::write(options.writeIcon, options.iconSize);
     if (!options.describeTable.empty())
         return Baizen::HeadlessRunner::describeTable(options.describeTable == "9ball");
     if (options.headless) return Baizen::HeadlessRunner(options).run();

@@ -87,6 +87,11 @@ TEST(CommandLine, RefusesNonsenseWithOneMessageAndStatus2) {
         {{"--screen", "lobby"}, "--screen: lobby not in"},
         {{"--describe-table", "8ball", "--seed", "3"}, "--describe-table does its work and exits: --seed"},
         {{"--write-icon", "i.png", H}, "--write-icon does its work and exits: --headless"},
+        {{"--write-icon", "i.png", "--icon-size", "512", "--seed", "2"}, "exits: --seed would be ignored"},
+        {{"--icon-size", "512"}, "--icon-size is the size of the picture --write-icon paints and needs it"},
+        {{"--describe-table", "8ball", "--icon-size", "512"}, "exits: --icon-size would be ignored"},
+        {{"--write-icon", "i.png", "--icon-size", "15"}, "--icon-size takes a whole number from 16 to 4096"},
+        {{"--write-icon", "i.png", "--icon-size", "512px"}, "in decimal digits, not \"512px\""},
         // the option parser's own refusals
         {{"--game", "snooker"}, "baizen: --game: snooker not in"},
         {{"--bogus"}, "--bogus"},
@@ -220,6 +225,7 @@ TEST(CommandLine, TheDocumentedFormsKeepWorking) {
               2},
              {{"--describe-table", "9ball"}, false, "", 0, 0},
              {{"--write-icon", "icon.png"}, false, "", 0, 0},
+             {{"--write-icon", "icon.png", "--icon-size", "512"}, false, "", 0, 0},
          }) {
         Options o;
         ParseOutcome r = parseArguments(f.args, o);
