@@ -1,0 +1,57 @@
+// Keeps the whole game on the device once it has been loaded, so it starts
+// with no network: every file of the build is stored at install, under a
+// name that changes with each build, and served from there first.
+'use strict';
+
+// Both lines are written when the build is put together (scripts/web-assets):
+// the build's id, and the files it is made of.
+const BUILD = 'unbuilt';
+const FILES = ['./'];
+
+const PREFIX = 'baizen-';
+const CACHE = PREFIX + BUILD;
+
+// The page runs cross-origin isolated when its server says so; an answer
+// from here must say the same, or a page started offline would lose the
+// isolation its first start had.
+const ISOLATION = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
+};
+
+function isolated(response) {
+  const headers = new Headers(response.headers);
+  for (const [name, value] of Object.entries(ISOLATION)) headers.set(name, value);
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // Past the browser's own cache, so a new build never stores an old file.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    // The page's address carries the game's options (?a=...): one stored page serves them all.
+    const stored = request.mode === 'navigate'
+      ? await cache.match('./')
+      : await cache.match(request, { ignoreSearch: false });
+    if (stored) return isolated(stored);
+    return isolated(await fetch(request));
+  })());
+});
