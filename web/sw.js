@@ -11,20 +11,6 @@ const FILES = ['./'];
 const PREFIX = 'baizen-';
 const CACHE = PREFIX + BUILD;
 
-// The page runs cross-origin isolated when its server says so; an answer
-// from here must say the same, or a page started offline would lose the
-// isolation its first start had.
-const ISOLATION = {
-  'Cross-Origin-Opener-Policy': 'same-origin',
-  'Cross-Origin-Embedder-Policy': 'require-corp',
-};
-
-function isolated(response) {
-  const headers = new Headers(response.headers);
-  for (const [name, value] of Object.entries(ISOLATION)) headers.set(name, value);
-  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
-}
-
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
@@ -51,7 +37,9 @@ self.addEventListener('fetch', (event) => {
     const stored = request.mode === 'navigate'
       ? await cache.match('./')
       : await cache.match(request, { ignoreSearch: false });
-    if (stored) return isolated(stored);
-    return isolated(await fetch(request));
+    // A stored answer keeps the headers it came with, cross-origin isolation
+    // among them when the host sends it, so the game starts offline as it
+    // started online.
+    return stored || fetch(request);
   })());
 });

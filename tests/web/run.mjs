@@ -182,14 +182,14 @@ async function pinchZooms(g) {
   check(state.match, 'no match open');
   const before = await waitForStill(g);
   const mark = g.log.length;
+  // Fingers spread apart over the cloth: the camera comes closer to the cue ball.
   await g.pinch({ x: Math.round(before.width * 0.45), y: Math.round(before.height * 0.5) }, 120, 420, 16);
   const after = await waitForStill(g);
   await saveShot(g, 'pinched');
-  const table = { x0: 0, y0: Math.floor(after.height * 0.15), x1: after.width, y1: Math.floor(after.height * 0.85) };
-  const moved = px.changed(before, after, table);
-  check(moved > 0.05, `a two-finger pinch changed only ${(moved * 100).toFixed(2)} % of the table's picture`);
+  const was = screens.cueBallWidth(before), now = screens.cueBallWidth(after);
+  check(was > 0 && now > 1.2 * was, `the cue ball is ${now} px wide after a pinch apart, and was ${was} px`);
   const turned = g.linesMatching(/AIM drag/, mark);
-  check(turned.length === 0, `the pinch turned the aim: ${turned.join('; ')}`);
+  check(turned.length === 0, `the pinch also turned the aim, by its first finger's travel: ${turned.join('; ')}`);
 }
 
 async function fireShootsAndBallsStop(g) {
@@ -252,40 +252,55 @@ async function settingSurvivesReload(g, base) {
   state.match = found;
 }
 
-async function savedPositionSurvivesReload(g) {
-  check(state.match?.column?.length >= 2, 'no practice column (Try again, Set up) on screen');
-  await g.tap(centreOf(state.match.column[1]));
-  const setUp = await waitForScreen(g, (img) => {
-    const m = screens.match(img) ?? { column: px.regions(img, px.buttonGreen, { x0: Math.floor(img.width * 0.7), y0: Math.floor(img.height * 0.12), x1: img.width, y1: Math.floor(img.height * 0.9) }, 1000) };
-    return m.column.length >= 6 ? m : null;
-  }, 'the set-up column (Remove, Restore, Save, Load)');
-  await saveShot(g, 'set-up');
-  const save = setUp.found.column[4], load = setUp.found.column[5];
-  await g.tap(centreOf(save));
+/** Taps a row of the practice column and waits until the column has `rows` rows. */
+async function tapColumn(g, row, rows, what) {
+  const column = screens.practiceColumn(await waitForStill(g));
+  check(column.length > row, `the practice column has ${column.length} rows, no row ${row + 1} to tap for ${what}`);
+  await g.tap(centreOf(column[row]));
+  return (await waitForScreen(g, (img) => { const c = screens.practiceColumn(img); return c.length === rows ? c : null; }, what)).found;
+}
+
+/** Save on the set-up column, a name typed, Enter: the position's file, once it is written. */
+async function savePosition(g, column, name) {
+  await g.tap(centreOf(column[4]));
   await g.frames(10);
-  await g.page.keyboard.type('web test');
+  await g.page.keyboard.type(name);
   await g.page.keyboard.press('Enter');
-  await g.frames(10);
-  const name = 'web%20test.json';
-  let files = [];
-  for (let i = 0; i < 30 && !files.length; ++i, await sleep(100)) files = await g.findFiles('/', new RegExp(`^${name.replace(/[.%]/g, '\\$&')}$`));
-  check(files.length === 1, `no saved position ${name} in the page's files after Save`);
-  const saved = await g.readFile(files[0]);
-  check(/"cueBall"/.test(saved), `the saved position is not a layout: ${saved}`);
+  const file = `${encodeURIComponent(name)}.json`;
+  for (let i = 0; i < 40; ++i, await sleep(50)) {
+    const found = await g.findFiles('/', new RegExp(`^${file.replace(/[.%]/g, '\\$&')}$`));
+    if (found.length) return { path: found[0], text: await g.readFile(found[0]) };
+  }
+  throw new Failure(`no saved position ${file} in the page's files after Save`);
+}
+
+async function savedPositionSurvivesReload(g) {
+  check(state.match, 'no practice match open');
+  // Set up, then Save (the fifth row) asks for a name.
+  const column = await tapColumn(g, 1, 6, 'the set-up column (Remove, Restore, Save, Load)');
+  await saveShot(g, 'set-up');
+  const kept = await savePosition(g, column, 'web test');
+  check(/"cueBall"/.test(kept.text), `the saved position is not a layout: ${kept.text}`);
+  // A player's pause, then a second position saved with the page reloaded at once.
+  await sleep(1000);
+  const quick = await savePosition(g, column, 'at once');
   await g.reload();
   await waitForScreen(g, screens.match, 'the practice match after the reload', 30000);
-  const kept = await g.readFile(files[0]);
-  check(kept === saved, `after the reload ${files[0]} holds ${kept}`);
-  // The Load list reads the folder: it now opens on a row.
-  const m = screens.match(await g.picture());
-  await g.tap(centreOf(m.column[1]));
-  const again = await waitForScreen(g, (img) => { const c = px.regions(img, px.buttonGreen, { x0: Math.floor(img.width * 0.7), y0: Math.floor(img.height * 0.12), x1: img.width, y1: Math.floor(img.height * 0.9) }, 1000); return c.length >= 6 ? c.sort((a, b) => a.y0 - b.y0) : null; }, 'the set-up column after the reload');
-  const beforeList = await waitForStill(g);
-  await g.tap(centreOf(again.found[5] ?? load));
+  const after = await g.readFile(kept.path);
+  check(after === kept.text, `after the reload ${kept.path} holds ${after}`);
+  const quickKept = (await g.readFile(quick.path)) === quick.text;
+  // The Load list reads the folder again: it opens beside the column, a row a position kept.
+  const again = await tapColumn(g, 1, 6, 'the set-up column after the reload');
+  const before = await waitForStill(g);
+  await g.tap(centreOf(again[5]));
   const list = await waitForStill(g);
   await saveShot(g, 'load-list');
-  const left = { x0: Math.floor(list.width * 0.4), y0: Math.floor(list.height * 0.12), x1: again.found[5].x0, y1: Math.floor(list.height * 0.9) };
-  check(px.changed(beforeList, list, left) > 0.01, 'the Load list did not open beside the column');
+  const beside = { x0: Math.floor(list.width * 0.35), y0: Math.floor(list.height * 0.12), x1: again[5].x0 - 4, y1: Math.floor(list.height * 0.88) };
+  check(px.changed(before, list, beside) > 0.01, 'the Load list did not open beside the column');
+  const rows = px.regions(list, px.buttonGreen, beside, 1000).filter((r) => r.x1 - r.x0 > 2 * (r.y1 - r.y0));
+  const positions = quickKept ? 2 : 1;
+  check(rows.length === positions, `the Load list shows ${rows.length} rows for the ${positions} saved positions in the page's files`);
+  check(quickKept, `a position saved just before the reload is lost: ${quick.path} is gone after it`);
 }
 
 // --- the determinism case: the same scripted match in both builds
@@ -295,15 +310,25 @@ const SCRIPT = ['--game', '8ball', '--players', 'human,ai', '--seed', '1', '--sh
 async function scriptedMatchMatchesDesktop(g, base) {
   check(fs.existsSync(opts.desktop), `no desktop build at ${opts.desktop} to compare with`);
   const events = '/tmp/e.jsonl';
-  await g.goto(gameUrl(base, [...SCRIPT, '--events', events]));
+  // A small page draws its frames quickly on the CPU: the match is the same
+  // at any size, its game time one frame step after another.
+  await g.page.setViewport({ width: 480, height: 270, deviceScaleFactor: 1, hasTouch: true });
   let browserText = null;
-  const end = Date.now() + 150000;
-  while (Date.now() < end) {
-    const t = await g.readFile(events).catch(() => null);
-    if (t && /"event":"gameover"/.test(t) && t.endsWith('\n')) { browserText = t; break; }
-    await sleep(500);
+  try {
+    // A window plays on past the end of the match (its end panel): the run
+    // is ended after a picture 2400 frames in, 40 s of game time, past the
+    // match's last shot, and its files are closed then.
+    await g.goto(gameUrl(base, [...SCRIPT, '--events', events, '--screenshot', '/tmp/end.png', '--frames', '2400']));
+    const ended = await g.page.waitForFunction(() => window.baizen.ended === true, { timeout: 150000, polling: 500 })
+      .then(() => true, () => false);
+    check(ended, 'the scripted run did not end within 150 s');
+    const status = await g.page.evaluate(() => window.baizen.exitStatus);
+    check(status === 0, `the scripted run ended with status ${status}`);
+    browserText = await g.readFile(events);
+  } finally {
+    await g.page.setViewport({ width: g.width, height: g.height, deviceScaleFactor: 1, hasTouch: true });
   }
-  check(browserText !== null, 'the scripted match did not end (no gameover in the events file) within 150 s');
+  check(browserText !== null, `the scripted run wrote no ${events}`);
   const out = path.join(opts.shots, 'desktop-events.jsonl');
   execFileSync(opts.desktop, ['--headless', '--quiet', ...SCRIPT, '--events', out], { stdio: ['ignore', 'ignore', 'inherit'] });
   const desktopText = fs.readFileSync(out, 'utf8');
@@ -312,7 +337,8 @@ async function scriptedMatchMatchesDesktop(g, base) {
   const a = browserText.split('\n'), b = desktopText.split('\n');
   let first = 0;
   while (first < a.length && a[first] === b[first]) ++first;
-  throw new Failure(`the browser's events (${a.length - 1} lines) differ from the desktop's (${b.length - 1} lines) from line ${first + 1}:\n  browser: ${a[first]}\n  desktop: ${b[first]}`);
+  const prefix = desktopText.startsWith(browserText) ? ' (the browser\'s are the first lines of the desktop\'s: its file stops short)' : '';
+  throw new Failure(`the browser's events (${a.length - 1} lines) differ from the desktop's (${b.length - 1} lines) from line ${first + 1}${prefix}:\n  browser: ${a[first]}\n  desktop: ${b[first]}`);
 }
 
 // --- installable and offline
@@ -381,17 +407,19 @@ async function main() {
   check(fs.existsSync(path.join(opts.dir, 'index.html')), `no browser build in ${opts.dir} (run scripts/web --build-only)`);
   const server = await startServer(opts.server, opts.dir);
   const { browser, close } = await launch();
-  let failed = 0;
+  let failed = 0, ran = 0;
   try {
     const g = await GamePage.open(browser, 1280, 720);
     for (const [name, run] of CASES) {
       if (opts.only && !opts.only.some((o) => name.includes(o))) continue;
       const t0 = Date.now();
+      ++ran;
       try {
         await run(g, server.url, server);
         console.log(`ok    ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
       } catch (e) {
         ++failed;
+        fs.writeFileSync(path.join(opts.shots, `console-${name.replace(/\W+/g, '-')}.txt`), g.log.map((l) => `${l.type}: ${l.text}`).join('\n') + '\n');
         console.log(`FAIL  ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)\n      ${String(e instanceof Failure ? e.message : e.stack).replace(/\n/g, '\n      ')}`);
       }
     }
@@ -399,8 +427,8 @@ async function main() {
     await close();
     await server.stop();
   }
-  console.log(`${failed ? 'FAILED' : 'passed'}: ${CASES.length} cases, ${failed} failed, in ${((Date.now() - started) / 1000).toFixed(1)} s; pictures in ${opts.shots}`);
-  return failed ? 1 : 0;
+  console.log(`${failed || !ran ? 'FAILED' : 'passed'}: ${ran} cases, ${failed} failed, in ${((Date.now() - started) / 1000).toFixed(1)} s; pictures in ${opts.shots}`);
+  return failed || !ran ? 1 : 0;
 }
 
 main().then((status) => process.exit(status), (e) => {

@@ -54,41 +54,67 @@ export async function launch() {
  * gestures a finger makes.
  */
 export class GamePage {
-  constructor(page, cdp, width, height) {
-    this.page = page;
-    this.cdp = cdp;
-    this.width = width;
-    this.height = height;
-    this.log = [];      // {type, text} of every console line and page error
-  }
-
   static async open(browser, width = 1280, height = 720) {
-    const page = await browser.newPage();
-    await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
-    const cdp = await page.createCDPSession();
-    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    const g = new GamePage(page, cdp, width, height);
-    page.on('console', (m) => g.log.push({ type: m.type(), text: m.text() }));
-    page.on('pageerror', (e) => g.log.push({ type: 'pageerror', text: String(e) }));
-    page.on('requestfailed', (r) => g.log.push({ type: 'requestfailed', text: `${r.url()} ${r.failure()?.errorText}` }));
+    const g = new GamePage(browser, width, height);
+    await g.newTab();
     return g;
   }
 
+  constructor(browser, width, height) {
+    this.browser = browser;
+    this.width = width;
+    this.height = height;
+    this.log = [];      // {type, text} of every console line and page error
+    this.pinched = false;
+  }
+
+  async newTab() {
+    if (this.page) await this.page.close();
+    const page = await this.browser.newPage();
+    await page.setViewport({ width: this.width, height: this.height, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
+    page.on('console', (m) => this.log.push({ type: m.type(), text: m.text() }));
+    page.on('pageerror', (e) => this.log.push({ type: 'pageerror', text: String(e) }));
+    page.on('requestfailed', (r) => this.log.push({ type: 'requestfailed', text: `${r.url()} ${r.failure()?.errorText}` }));
+    this.page = page;
+    this.client = await page.createCDPSession();
+    await this.touchOn();
+    this.pinched = false;
+  }
+
+  // Once an emulated two-finger gesture has run in a tab, Chromium delivers
+  // the touches of the next document loaded there as mouse presses: the
+  // game's next page opens in a new tab of the same browser (the same
+  // stored files and service worker), as a player reopening it would.
+  async tabForNextPage() {
+    if (this.pinched) await this.newTab();
+  }
+
+  /**
+   * What went wrong on the page. The game's own log reaches the console as
+   * errors (its stderr) with the level in front: its info lines are not.
+   */
   errors() {
-    return this.log.filter((l) => l.type === 'error' || l.type === 'pageerror' || l.type === 'requestfailed');
+    return this.log.filter((l) => (l.type === 'error' && !/^\[(info|debug)\] /.test(l.text)) ||
+      l.type === 'pageerror' || l.type === 'requestfailed');
   }
 
   /** Loads the page and waits for the game's first frame. */
   async goto(url, timeout = 60000) {
+    await this.tabForNextPage();
     this.log.length = 0;
     await this.page.goto(url, { waitUntil: 'load', timeout });
     await this.waitReady(timeout);
   }
 
   async reload(timeout = 60000) {
+    if (this.pinched) return this.goto(this.page.url(), timeout);
     this.log.length = 0;
     await this.page.reload({ waitUntil: 'load', timeout });
     await this.waitReady(timeout);
+  }
+
+  async touchOn() {
+    await this.client.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   }
 
   async waitReady(timeout = 60000) {
@@ -126,7 +152,7 @@ export class GamePage {
   }
 
   async touch(type, points) {
-    await this.cdp.send('Input.dispatchTouchEvent', {
+    await this.client.send('Input.dispatchTouchEvent', {
       type,
       touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
@@ -154,9 +180,16 @@ export class GamePage {
     await this.frames(3);
   }
 
-  /** Two fingers about `at`, from `d0` apart to `d1` apart along the width. */
+  /**
+   * Two fingers about `at`, from `d0` apart to `d1` apart along the width:
+   * one finger lands, the second joins it, both spread, and they lift one
+   * at a time, as a hand does (two fingers lifted in one event leave the
+   * browser's gesture state stuck, and later touches arrive as mouse presses).
+   */
   async pinch(at, d0, d1, steps = 12) {
     const pair = (d) => [{ x: at.x - d / 2, y: at.y }, { x: at.x + d / 2, y: at.y }];
+    await this.touch('touchStart', pair(d0).slice(0, 1));
+    await this.frames(1);
     await this.touch('touchStart', pair(d0));
     await this.frames(2);
     for (let i = 1; i <= steps; ++i) {
@@ -164,8 +197,11 @@ export class GamePage {
       await this.frames(1);
     }
     await this.frames(2);
+    await this.touch('touchEnd', pair(d1).slice(0, 1));
+    await this.frames(1);
     await this.touch('touchEnd', []);
     await this.frames(3);
+    this.pinched = true;
   }
 
   /** A file the game wrote, read through the page's file system (null if absent). */

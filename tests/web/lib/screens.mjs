@@ -44,11 +44,28 @@ export function match(img) {
   const top = px.regions(img, px.buttonGreen, { x0: Math.floor(img.width / 2), y0: 0, x1: img.width, y1: Math.floor(img.height * 0.15) }, 300)
     .filter((r) => (r.x1 - r.x0) < 1.6 * (r.y1 - r.y0) && (r.y1 - r.y0) < 1.6 * (r.x1 - r.x0))
     .sort((a, b) => b.x0 - a.x0);
-  // The practice column down the right of the table view.
-  const column = px.regions(img, px.buttonGreen, { x0: Math.floor(img.width * 0.7), y0: Math.floor(img.height * 0.12), x1: img.width, y1: strip.y0 }, 1000)
-    .filter((r) => r.x1 - r.x0 > 1.8 * (r.y1 - r.y0))
-    .sort(byRows);
-  return { fire, slider, pause: top[0], sound: top[1], view: top[2], column };
+  return { fire, slider, pause: top[0], sound: top[1], view: top[2], column: practiceColumn(img) };
+}
+
+/**
+ * The practice column down the right of the table view, top row first:
+ * Try again and Set up, and in set-up Remove, Restore, Save and Load.
+ */
+export function practiceColumn(img) {
+  const band = { x0: Math.floor(img.width * 0.7), y0: Math.floor(img.height * 0.12), x1: img.width, y1: Math.floor(img.height * 0.88) };
+  return px.regions(img, px.buttonGreen, band, 1000).filter((r) => r.x1 - r.x0 > 1.8 * (r.y1 - r.y0)).sort(byRows);
+}
+
+/**
+ * The cue ball seen from behind it: the width in pixels of the lit white
+ * disc under the middle of the screen (the cue's shaft below it is
+ * narrower). It grows as the camera comes closer, whichever way the aim is.
+ */
+export function cueBallWidth(img) {
+  const white = (p) => p[0] > 235 && p[1] > 235 && p[2] > 225;
+  const box = { x0: Math.floor(img.width * 0.35), y0: Math.floor(img.height * 0.45), x1: Math.ceil(img.width * 0.65), y1: Math.floor(img.height * 0.88) };
+  const lit = px.regions(img, white, box, 100);
+  return lit.length ? lit[0].x1 - lit[0].x0 : 0;
 }
 
 /** Where a finger on open cloth turns the aim: the middle band, clear of every control. */
