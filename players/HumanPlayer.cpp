@@ -200,8 +200,14 @@ HumanPlayer::DragFrame HumanPlayer::touchDrag() const {
         f.ends = f.noFinger = true;
         return f;
     }
+    if (eng::Input::touchCount() > 1) {
+        // Two fingers pinch the zoom: they never aim, and an aim begun by one
+        // of them ends where the second comes down.
+        f.ends = m_aimFinger >= 0;
+        return f;
+    }
     if (m_aimFinger < 0) {
-        // Only the first finger to go down may aim; further fingers are ignored.
+        // Only the first finger to go down may aim.
         const eng::Touch& t = eng::Input::getTouch(0);
         if (t.phase != eng::TouchPhase::Began) return f;
         f.begins = true;

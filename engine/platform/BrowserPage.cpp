@@ -20,7 +20,7 @@ void (*g_afterOpen)() = nullptr;
 // clang-format off
 EM_JS(void, mountAndRead, (const char* home), {
     var dir = UTF8ToString(home);
-    var keep = Module.baizenKeep = {busy: false, again: false, timer: 0, usable: true, said: false};
+    var keep = Module.baizenKeep = {busy: false, again: false, usable: true, said: false};
     var refused = function(why) {
         keep.usable = false;
         console.error("baizen: this browser keeps no files for the game (" + why + "); settings and " +
@@ -47,14 +47,6 @@ EM_JS(void, mountAndRead, (const char* home), {
             }
         });
     };
-    // A page put away may never run again: what waits is copied at once.
-    document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState == "hidden" && keep.timer) {
-            clearTimeout(keep.timer);
-            keep.timer = 0;
-            Module.baizenCopyFiles();
-        }
-    });
     try {
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
@@ -69,13 +61,13 @@ EM_JS(void, mountAndRead, (const char* home), {
     });
 });
 
-EM_JS(void, copySoon, (), {
+// At once, not after a pause: a page reloaded or closed straight after a
+// save would lose the copy still waiting. Copies never overlap: one asked
+// for while another runs follows it.
+EM_JS(void, copyNow, (), {
     var keep = Module.baizenKeep;
-    if (!keep || !keep.usable || keep.timer) return;
-    keep.timer = setTimeout(function() {
-        keep.timer = 0;
-        Module.baizenCopyFiles();
-    }, 250);
+    if (!keep || !keep.usable) return;
+    Module.baizenCopyFiles();
 });
 
 EM_JS(void, tellFrameDrawn, (), {
@@ -209,7 +201,7 @@ void BrowserPage::openStorage(void (*then)()) {
 }
 
 void BrowserPage::keepFiles() {
-    copySoon();
+    copyNow();
 }
 
 void BrowserPage::frameDrawn() {

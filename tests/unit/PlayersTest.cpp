@@ -317,6 +317,42 @@ TEST_F(AimTest, OnlyAPressThatBeginsOnOpenTableAims) {
     engine->setInput(two);
     frames(1);
     EXPECT_NEAR(yaw(), 0.0f, 1e-4f) << "a second finger does not aim";
+    engine->setInput({});
+    frames(1);
+
+    // A pinch: two fingers down together and drawn apart zoom, never aim;
+    // an aim begun by one finger stops where a second comes down.
+    auto pinch = [&](std::vector<glm::vec2> moves, eng::TouchPhase firstPhase, bool secondDown) {
+        eng::InputFrame f;
+        eng::Touch a, b;
+        a.phase = firstPhase;
+        a.position = besideBall();
+        a.deltaPosition = moves[0];
+        f.touches.push_back(a);
+        if (secondDown) {
+            b.fingerId = 1;
+            b.phase = firstPhase == eng::TouchPhase::Began ? eng::TouchPhase::Began : eng::TouchPhase::Moved;
+            b.position = besideBall() + glm::vec2(0, 60);
+            b.deltaPosition = moves[1];
+            f.touches.push_back(b);
+        }
+        engine->setInput(f);
+        frames(1);
+    };
+    const float start = yaw();
+    pinch({{0, 0}, {0, 0}}, eng::TouchPhase::Began, true);
+    for (int i = 0; i < 10; ++i)
+        pinch({{-8, 0}, {8, 0}}, eng::TouchPhase::Moved, true);
+    EXPECT_NEAR(yaw(), start, 1e-4f) << "two fingers drawn apart do not aim";
+    engine->setInput({});
+    frames(1);
+    pinch({{0, 0}, {0, 0}}, eng::TouchPhase::Began, false);
+    pinch({{10, 0}, {0, 0}}, eng::TouchPhase::Moved, false);
+    const float aimed = yaw();
+    EXPECT_NE(aimed, start) << "one finger aims";
+    for (int i = 0; i < 10; ++i)
+        pinch({{-8, 0}, {8, 0}}, eng::TouchPhase::Moved, true);
+    EXPECT_NEAR(yaw(), aimed, 1e-4f) << "the second finger ends the aim";
 }
 
 // The same 300 px drag turns the aim by the same angle however its frames
