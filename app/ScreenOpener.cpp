@@ -24,10 +24,10 @@ constexpr double kEndWithin = 60.0;
 // The deciding ball near the right-hand middle pocket, the cue ball on the
 // centre spot: a half-power shot toward +x drops it. Either ends the match at
 // once, lost by the shooter: the black before a group in 8-ball, the nine
-// before the other eight in 9-ball (where it is then the ball to hit first).
+// with the 1 still on the table in 9-ball.
 constexpr const char* kEightBallEnd =
     R"({"cueBall": [0.0, 0.0], "balls": {"8": [0.45, 0.0], "1": [-0.3, 0.8], "9": [-0.3, -0.8]}})";
-constexpr const char* kNineBallEnd = R"({"cueBall": [0.0, 0.0], "balls": {"9": [0.45, 0.0]}})";
+constexpr const char* kNineBallEnd = R"({"cueBall": [0.0, 0.0], "balls": {"9": [0.45, 0.0], "1": [-0.3, 0.8]}})";
 constexpr ScriptedShot kDecidingShot{90.0f, 0.5f};
 
 bool frameUntil(eng::Engine& engine, int maxFrames, bool (*done)(eng::Engine&)) {
