@@ -8,7 +8,7 @@
 
 namespace Baizen {
 namespace {
-const char* const kDash = " - "; // between the deed and the winner
+const char* const kDash = " — "; // between the deed and the winner (an em dash)
 
 std::string counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);

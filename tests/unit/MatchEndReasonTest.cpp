@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
     Black, BlackEndsTest,
     ::testing::Values(
         BlackCase{"OpenTable", {1, 8, 9}, false, false,
-                  "Player 1 pocketed the 8 on an open table - Player 2 wins"},
+                  "Player 1 pocketed the 8 on an open table — Player 2 wins"},
         BlackCase{"SolidLeft", {1, 8, 9}, true, false,
-                  "Player 1 pocketed the 8 before clearing solids - Player 2 wins"},
+                  "Player 1 pocketed the 8 before clearing solids — Player 2 wins"},
         BlackCase{"SolidsCleared", {8, 9}, true, false,
-                  "Player 1 pocketed the 8 after clearing solids - Player 1 wins"},
+                  "Player 1 pocketed the 8 after clearing solids — Player 1 wins"},
         // Here a scratch with the 8 neither wins nor loses: the group decides.
         BlackCase{"SolidsClearedAndTheCueBallToo", {8, 9}, true, true,
-                  "Player 1 pocketed the 8 and the cue ball after clearing solids - Player 1 wins"},
+                  "Player 1 pocketed the 8 and the cue ball after clearing solids — Player 1 wins"},
         BlackCase{"SolidLeftAndTheCueBallToo", {1, 8, 9}, true, true,
-                  "Player 1 pocketed the 8 and the cue ball before clearing solids - Player 2 wins"}),
+                  "Player 1 pocketed the 8 and the cue ball before clearing solids — Player 2 wins"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchEndReasonTest, TheNineWinsAsTheLastBallAndLosesEarly) {
@@ -100,7 +100,7 @@ TEST_F(MatchEndReasonTest, TheNineWinsAsTheLastBallAndLosesEarly) {
     pot(9); // Player 2 drops the 9 with the 1 still up
     ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("gameover").empty(); }, 10));
     frames(30);
-    EXPECT_EQ(reason(), "Player 2 pocketed the 9 with balls still on the table - Player 1 wins");
+    EXPECT_EQ(reason(), "Player 2 pocketed the 9 with balls still on the table — Player 1 wins");
     EXPECT_EQ(line("FiguresPlayer1"), "Player 1: 1 shot, 0 pocketed, 1 foul");
     EXPECT_EQ(line("FiguresPlayer2"), "Player 2: 1 shot, 1 pocketed, 0 fouls");
 }
@@ -123,7 +123,7 @@ TEST_F(MatchEndReasonTest, TheNineAsTheNinthBallDownWins) {
     ASSERT_TRUE(engine->runUntil([&] { return !recorder->starting("gameover").empty(); }, 10));
     frames(30);
     EXPECT_EQ(recorder->starting("gameover"), std::vector<std::string>{"gameover Player 1 Wins!"});
-    EXPECT_EQ(reason(), "Player 1 pocketed the 9 as the last ball - Player 1 wins");
+    EXPECT_EQ(reason(), "Player 1 pocketed the 9 as the last ball — Player 1 wins");
     EXPECT_EQ(line("FiguresPlayer1"), "Player 1: 2 shots, 9 pocketed, 0 fouls");
 }
 
