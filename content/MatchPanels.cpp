@@ -144,7 +144,9 @@ eng::GameObject* MatchPanels::buildMatchStatus(eng::GameObject* parent) {
     for (const char* side : {"Left", "Right"}) {
         eng::GameObject* go = eng::engine().createObject(std::string("RackLabel") + side, labelsObj);
         auto* l = go->addComponent<eng::TextLabel>();
-        l->depth = kPanelDepth;
+        // Under every panel (a small window's end panel reaches over the
+        // rack), over the table and the rack's band.
+        l->depth = kPanelDepth - 3;
         (side[0] == 'L' ? labels->left : labels->right) = l;
     }
     if (eng::GameObject* banner = parent ? parent->findChild("TitleCard") : nullptr)
@@ -152,7 +154,7 @@ eng::GameObject* MatchPanels::buildMatchStatus(eng::GameObject* parent) {
     eng::GameObject* hintObj = eng::engine().createObject("BallInHandHint", root);
     auto* hint = hintObj->addComponent<BallInHandHint>();
     hint->label = hintObj->addComponent<eng::TextLabel>();
-    hint->label->depth = kPanelDepth;
+    hint->label->depth = kPanelDepth - 3;
     hint->label->color = RackLabels::kTurnColor;
     hintObj->addComponent<ScreenFit>()->slot = ScreenFit::Slot::Hint;
     addBallRing(root, "CueBallRing", {1.0f, 1.0f, 1.0f, 0.85f},
