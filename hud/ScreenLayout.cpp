@@ -25,6 +25,9 @@ constexpr float kRackLead = 92.0f;
 // right and its bottom 6 px up; the caption naming it takes the space to its right.
 constexpr float kFire = 64.0f, kCaptionRoom = 120.0f, kStrip = 60.0f;
 constexpr float kSliderTrack = 32.0f, kKnobReach = 0.62f;
+// The shortest power track that still sets the power finely: this share of
+// the window's width, or this many millimetres where that is less.
+constexpr float kSliderLeastShare = 0.35f, kSliderLeastMm = 35.0f;
 constexpr float kBannerText = 36.0f, kCaptionText = 20.0f, kLabelText = 15.0f;
 // Reference columns of the rack: the 8-ball blocks and the 8 between them,
 // and the row of the 9-ball table.
@@ -37,6 +40,9 @@ constexpr float kPanelSmallestText = 24.0f, kPanelSmallestTarget = 48.0f;
 // and across, the spin control and the slider at its shortest beside the
 // caption and fire button.
 constexpr float kHudTallest = 340.0f, kHudWidest = 376.0f + 62.0f;
+// Across a window too narrow for that, the slider takes a row of its own and
+// the bottom row holds only the spin control, the fire button and its caption.
+constexpr float kHudNarrowest = 300.0f;
 
 float W() {
     return float(eng::Screen::width());
@@ -130,7 +136,11 @@ float ScreenLayout::hudScale() {
     return kept(figures().hud, [] {
         const float want = std::max({fitScale(), minTextPx() / kCaptionText, minTargetPx() / kControl});
         const float room = std::min(H() / kHudTallest, W() / kHudWidest);
-        return std::max(std::min(want, room), 0.01f);
+        if (want <= room) return want;
+        // Short of room across: finger-sized controls with the slider on
+        // its own row rather than controls too small to hit.
+        const float narrow = std::min(H() / kHudTallest, W() / kHudNarrowest);
+        return std::max(std::min(want, narrow), 0.01f);
     });
 }
 
@@ -273,20 +283,40 @@ LayoutRect ScreenLayout::spinControl() {
     return {margin(), fire.y, side, side};
 }
 
+float ScreenLayout::sliderLeastTrack() {
+    return std::min(kSliderLeastShare * W(), kSliderLeastMm * pixelsPerMm());
+}
+
+bool ScreenLayout::sliderOwnRow() {
+    // Between the spin control and the fire button when it is long enough
+    // there; in a narrow window (a phone held upright, where both controls
+    // are finger-sized) that leaves a stub, so it takes a row of its own.
+    const LayoutRect fire = fireButton(), spin = spinControl();
+    const float gap = kGap * hudScale(), reach = sliderKnobReach();
+    return fire.x - gap - reach - (spin.right() + gap + reach) < sliderLeastTrack();
+}
+
 LayoutRect ScreenLayout::powerSlider() {
     const LayoutRect fire = fireButton(), spin = spinControl();
     // As tall as a finger needs on a touch screen, never taller than the fire button.
-    const float s = hudScale(), h = sliderHeight(), reach = sliderKnobReach();
-    const float x = spin.right() + kGap * s + reach;
-    return {x, fire.y + 0.5f * (fire.h - h), std::max(fire.x - kGap * s - reach - x, 1.0f), h};
+    const float s = hudScale(), h = sliderHeight(), reach = sliderKnobReach(), gap = kGap * s;
+    if (sliderOwnRow()) {
+        // Across the window above the spin control and the fire button, the
+        // knob's reach clear of the row below and of the window's sides.
+        const float x = margin() + reach, y = std::max(fire.top(), spin.top()) + gap + std::max(reach - 0.5f * h, 0.0f);
+        return {x, y, std::max(W() - margin() - reach - x, 1.0f), h};
+    }
+    const float x = spin.right() + gap + reach;
+    return {x, fire.y + 0.5f * (fire.h - h), std::max(fire.x - gap - reach - x, 1.0f), h};
 }
 
 float ScreenLayout::controlStrip() {
     // The slider's knob and the spin control stay inside the strip (70 px on
-    // the reference screen, the spin control's top); the track is centred on
-    // the fire button.
-    const LayoutRect fire = fireButton();
-    return std::max({kStrip * hudScale(), fire.y + 0.5f * fire.h + sliderKnobReach(), spinControl().top()});
+    // the reference screen, the spin control's top); the knob reaches
+    // sliderKnobReach() either side of the track's middle line.
+    const LayoutRect slider = powerSlider();
+    return std::max(
+        {kStrip * hudScale(), slider.y + 0.5f * slider.h + sliderKnobReach(), slider.top(), spinControl().top()});
 }
 
 LayoutRect ScreenLayout::tableView() {

@@ -109,12 +109,19 @@ class ScreenLayout {
     static LayoutRect spinControl();
     /// The power slider's track, right of the spin control; its knob reaches
     /// sliderKnobReach() past both ends.
+    /// In a window too narrow for a usable track there, it runs across the
+    /// window on a row of its own above them.
     static LayoutRect powerSlider();
+    /// The shortest track the slider is given (a share of the window's
+    /// width, or a length in millimetres where that is less).
+    static float sliderLeastTrack();
+    /// True when the slider has that row of its own.
+    static bool sliderOwnRow();
     static float sliderKnobReach();
     static float sliderHeight();
     /// Height of the bottom strip where drags do not turn the cue ball: the
-    /// band of the power slider and the spin control, 70 px on the reference
-    /// screen.
+    /// band of the power slider and the spin control (both rows of them in a
+    /// narrow window), 70 px on the reference screen.
     static float controlStrip();
     /// What the overview camera keeps the whole table inside: between the
     /// controls at the bottom and the banner at the top.

@@ -27,6 +27,7 @@
 #include "table/ShotReplay.h"
 #include "table/WhiteBall.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ class MatchScreenLayoutTest : public EngineFixture {
 };
 
 TEST_F(MatchScreenLayoutTest, EveryWindowShowsEveryControlOnScreenApartAndBigEnough) {
-    for (const layout_test::Window& win : layout_test::windows()) {
+    for (const layout_test::Window& win : layout_test::matchWindows()) {
         SCOPED_TRACE(win.name());
         openMatch(win);
         const std::vector<Area> all = controls();
@@ -137,7 +138,7 @@ TEST_F(MatchScreenLayoutTest, EveryWindowShowsEveryControlOnScreenApartAndBigEno
         ASSERT_EQ(icons, 15);
         layout_test::expectInsideAndApart(all);
         layout_test::expectBigEnough(all);
-        layout_test::expectTexts(*engine, all);
+        if (layout_test::holdsEveryLine(win)) layout_test::expectTexts(*engine, all);
     }
 }
 
@@ -186,6 +187,34 @@ TEST_F(MatchScreenLayoutTest, TheSpinFaceIsAFingersTargetInsideTheStripAndClearO
         }
 }
 
+// The power is set along the slider's track: a stub squeezed between the
+// spin face and the fire button cannot set it finely. At every size the
+// track as drawn is at least the least length, its knob's band inside the
+// strip where drags do not aim; and the reference screen keeps its row.
+TEST_F(MatchScreenLayoutTest, ThePowerSliderIsLongEnoughToSetThePowerAtEverySize) {
+    for (const layout_test::Window& win : layout_test::matchWindows()) {
+        SCOPED_TRACE(win.name());
+        openMatch(win);
+        std::vector<Area> drawn;
+        addGuiControls(drawn);
+        const auto slider = std::find_if(drawn.begin(), drawn.end(), [](const Area& a) { return a.name == "power slider"; });
+        ASSERT_NE(slider, drawn.end());
+        const float track = slider->w - 2 * ScreenLayout::sliderKnobReach();
+        EXPECT_GE(track + 0.01f, ScreenLayout::sliderLeastTrack());
+        EXPECT_GE(track + 0.01f, std::min(0.35f * float(win.w), 35.0f * ScreenLayout::pixelsPerMm()));
+        const Baizen::LayoutRect r = ScreenLayout::powerSlider();
+        EXPECT_LE(r.y + 0.5f * r.h + ScreenLayout::sliderKnobReach(), ScreenLayout::controlStrip() + 0.01f)
+            << "a drag that misses the knob would turn the aim";
+    }
+    layout_test::apply({1280, 720});
+    EXPECT_FALSE(ScreenLayout::sliderOwnRow());
+    const Baizen::LayoutRect r = ScreenLayout::powerSlider();
+    EXPECT_NEAR(r.y + 0.5f * r.h, ScreenLayout::fireButton().y + 0.5f * ScreenLayout::fireButton().h, 0.01f);
+    layout_test::apply({780, 1688, true, 320});
+    EXPECT_TRUE(ScreenLayout::sliderOwnRow()) << "upright, the row between the face and the button is a stub";
+    EXPECT_GE(ScreenLayout::powerSlider().y, ScreenLayout::spinControl().top());
+}
+
 TEST_F(MatchScreenLayoutTest, TurningOrResizingTheWindowMidMatchPlacesEverythingAgain) {
     openMatch({1280, 720});
     for (const layout_test::Window& win :
@@ -200,7 +229,7 @@ TEST_F(MatchScreenLayoutTest, TurningOrResizingTheWindowMidMatchPlacesEverything
 }
 
 TEST_F(MatchScreenLayoutTest, TheOverviewShowsAllSixPocketsClearOfTheControls) {
-    for (const layout_test::Window& win : layout_test::windows()) {
+    for (const layout_test::Window& win : layout_test::matchWindows()) {
         SCOPED_TRACE(win.name());
         eng::Settings::setInt("CameraView", Baizen::AimCamera::Overview);
         openMatch(win);
@@ -244,7 +273,8 @@ TEST_F(MatchScreenLayoutTest, TheRackLabelsAndTheHintFitEveryWindowInBothGamesWi
         if (eng::GameObject* cam = eng::engine().find("Main Camera")) cam->addComponent<Baizen::AimCamera>();
     });
     for (int scene : {1, 2})
-        for (const layout_test::Window& win : layout_test::windows()) {
+        for (const layout_test::Window& win : layout_test::matchWindows()) {
+            if (!layout_test::holdsEveryLine(win)) continue;
             SCOPED_TRACE(win.name() + (scene == 2 ? " 9-ball" : " 8-ball"));
             layout_test::apply(win);
             eng::Settings::setInt("nomHumans", 2);
@@ -339,7 +369,7 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     ASSERT_TRUE(engine->runUntil([&] { return replay->available(); }, 40.0f));
     frames(1);
     ASSERT_TRUE(shown("Replay") && shown("ReplaySpeed"));
-    for (const layout_test::Window& win : layout_test::windows()) {
+    for (const layout_test::Window& win : layout_test::matchWindows()) {
         SCOPED_TRACE(win.name());
         layout_test::apply(win);
         frames(2);
@@ -363,7 +393,7 @@ TEST_F(MatchScreenLayoutTest, AfterAShotTheReplayControlsTakeTheirPlaceAndPlayTh
     EXPECT_NE(engine->find("Replay WhiteBall"), nullptr);
     // The badge that marks it stands in the banner's place at every window,
     // inside it and clear of every control, its caption readable.
-    for (const layout_test::Window& win : layout_test::windows()) {
+    for (const layout_test::Window& win : layout_test::matchWindows()) {
         SCOPED_TRACE(win.name());
         layout_test::apply(win);
         frames(2);

@@ -25,15 +25,26 @@
 
 namespace layout_test {
 
-/// A window size, with a mouse or as a touch screen of unknown density
-/// (which the layout takes for a 160 dpi phone).
+/// A window size, with a mouse or as a touch screen, of the density the
+/// platform reports (0: unknown, which the layout takes for a 160 dpi phone
+/// or a 96 dpi monitor).
 struct Window {
     int w = 1280, h = 720;
     bool touch = false;
+    float dpi = 0;
     std::string name() const {
-        return std::to_string(w) + "x" + std::to_string(h) + (touch ? " touch" : " desktop");
+        return std::to_string(w) + "x" + std::to_string(h) + (touch ? " touch" : " desktop") +
+               (dpi > 0 ? " @" + std::to_string(int(dpi)) + " dpi" : "");
     }
 };
+
+/// Phones as a browser reports them: the CSS size times the pixel ratio, at
+/// that ratio times 160 dpi; held upright, and one held sideways.
+inline std::vector<Window> phones() {
+    return {{780, 1688, true, 320}, {1080, 2340, true, 480}, {720, 1280, true, 320},
+            {640, 1136, true, 320}, {1688, 780, true, 320}};
+}
+
 
 /// Every size at the desktop, and as a touch screen those a finger-sized
 /// layout can fill: at 160 dpi a window under about 80 mm (500 px) tall holds
@@ -47,6 +58,21 @@ inline std::vector<Window> windows() {
         out.push_back({w, h, false});
         if (std::min(w, h) >= 500) out.push_back({w, h, true});
     }
+    return out;
+}
+
+/// False on a phone too narrow (under 55 mm) for the match screen's longest
+/// lines, the ball-in-hand hint among them, at the least readable size: the
+/// hint is one line and does not wrap.
+inline bool holdsEveryLine(const Window& win) {
+    return win.dpi <= 0 || float(win.w) / win.dpi * 25.4f >= 55.0f;
+}
+
+/// The match screen's windows: every size above and the phones.
+inline std::vector<Window> matchWindows() {
+    std::vector<Window> out = windows();
+    for (const Window& phone : phones())
+        out.push_back(phone);
     return out;
 }
 
@@ -78,7 +104,7 @@ inline Baizen::HumanPlayer* openPersonMatch(eng::Engine& engine) {
 
 inline void apply(const Window& win) {
     eng::Screen::setSize(win.w, win.h);
-    eng::Screen::setDpi(0);
+    eng::Screen::setDpi(win.dpi);
     eng::Input::setPlatform(win.touch ? eng::RuntimePlatform::Android : eng::RuntimePlatform::Desktop);
 }
 
