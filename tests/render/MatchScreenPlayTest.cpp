@@ -196,6 +196,44 @@ TEST_F(MatchScreenPlay, AReplayIsMarkedWithItsPaceAndTheShotControlsStandAsideUn
     EXPECT_EQ(engine->find("FireCaption")->getComponent<eng::TextLabel>()->text, "Shoot");
 }
 
+// A phone held upright, 390 x 844 at twice the pixels: the power track runs
+// on a row of its own above the spin face and the fire button, drawn along
+// its length, and a press on it sets the power the press's place along it says.
+TEST_F(MatchScreenPlay, OnAnUprightPhoneThePowerTrackIsLongAndAPressAlongItSetsThePower) {
+    eng::Input::setPlatform(eng::RuntimePlatform::Android);
+    startMatch(780, 1688);
+    eng::Screen::setDpi(320);
+    struct Restore {
+        ~Restore() {
+            eng::Input::setPlatform(eng::RuntimePlatform::Desktop);
+            eng::Screen::setDpi(0);
+        }
+    } restore;
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(stepUntil([&] { return personInTurn() != nullptr; }, 120));
+    Baizen::PoolCue::poolCue->setPowerScalar(1.0f);
+    step(3);
+    look();
+    const Baizen::LayoutRect track = Baizen::ScreenLayout::powerSlider();
+    EXPECT_GE(track.w, 0.35f * 780.0f);
+    EXPECT_GE(track.y, Baizen::ScreenLayout::spinControl().top()) << "above the spin face";
+    EXPECT_GE(track.y, Baizen::ScreenLayout::fireButton().top()) << "and the fire button";
+    // At full power the fill runs the track's length, from its left end to
+    // the knob at its right.
+    for (float at : {0.0f, 0.4f, 0.75f}) {
+        Baizen::LayoutRect piece = track;
+        piece.x += at * track.w;
+        piece.w = 0.1f * track.w;
+        EXPECT_GT(share(controlOrange, box(piece)), 0.3f) << "the track at " << at << " of its length";
+    }
+    // A press three quarters along sets about three quarters of the range.
+    const glm::vec2 at{track.x + 0.75f * track.w, track.y + 0.5f * track.h};
+    pressAt(at, 2);
+    const float lo = Baizen::PoolCue::poolCue->minPowerScalar;
+    EXPECT_NEAR(Baizen::PoolCue::poolCue->powerScalar(), lo + 0.75f * (1.0f - lo), 0.08f);
+    EXPECT_EQ(Baizen::PoolCue::poolCue->state(), Baizen::PoolCue::ROTATE) << "the press did not shoot";
+}
+
 TEST_F(MatchScreenPlay, MenuFromThePausedPanelAsksBeforeLeavingAMatchInProgress) {
     openMatch(1);
     if (IsSkipped() || HasFatalFailure()) return;
