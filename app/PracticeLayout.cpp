@@ -137,7 +137,10 @@ void PracticeLayout::arrange(const std::vector<Disc>& pockets) {
             break;
         }
     }
-    const float h = m_column[0].h, w = kListWidth * first.w;
+    // Wider than a control where there is room; in a narrow window as wide
+    // as the room left of the column.
+    const float h = m_column[0].h,
+                w = std::max(std::min(kListWidth * first.w, first.x - gap - ScreenLayout::margin()), first.w);
     m_list = stack(first.x - gap - w, w, h, gap, kMostListRows, view, pockets);
     if (m_list.empty()) m_list.push_back({first.x - gap - w, view.top() - h, w, h});
 }

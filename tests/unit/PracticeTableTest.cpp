@@ -13,7 +13,9 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Renderers.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "hud/ScreenLayout.h"
 #include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
 
@@ -639,6 +641,15 @@ TEST_F(PracticeTableTest, NoControlCoversAPocketAtAnyWindowSize) {
         for (int row = 0; row < practice->layout().listRows(); ++row)
             rects.push_back({"list row " + std::to_string(row), practice->layout().listRow(row)});
         rects.push_back({"message", practice->layout().messageLine(practice->message())});
+        for (int row = 0; row < PracticeLayout::kColumnRows; ++row) {
+            const LayoutRect r = practice->layout().control(row);
+            EXPECT_GE(r.h + 0.01f, ScreenLayout::minTargetPx()) << "control " << row << " is too thin to hit";
+            for (auto& [what, o] : rects)
+                if (what != "control " + std::to_string(row) && what != "message") {
+                    EXPECT_FALSE(r.x < o.right() && o.x < r.right() && r.y < o.top() && o.y < r.top())
+                        << "control " << row << " lies on " << what;
+                }
+        }
         for (auto& [what, r] : rects) {
             EXPECT_GE(r.x, 0.0f) << what;
             EXPECT_LE(r.right(), float(size.x)) << what;
@@ -648,6 +659,23 @@ TEST_F(PracticeTableTest, NoControlCoversAPocketAtAnyWindowSize) {
         press(5);
         EXPECT_EQ(practice->loadList(), nullptr);
         ASSERT_TRUE(practice->setSetUp(false));
+    }
+}
+
+// On a phone held upright the column's buttons are wide for their captions:
+// the saved positions' list beside them narrows to the room left, on screen.
+TEST_F(PracticeTableTest, OnAnUprightPhoneTheListFitsBesideTheColumn) {
+    eng::Screen::setSize(780, 1688);
+    eng::Screen::setDpi(320);
+    eng::Input::setPlatform(eng::RuntimePlatform::Android);
+    PracticeLayout layout;
+    layout.arrange({});
+    const LayoutRect column = layout.control(0);
+    for (int row = 0; row < layout.listRows(); ++row) {
+        const LayoutRect r = layout.listRow(row);
+        EXPECT_GE(r.x + 0.01f, ScreenLayout::margin()) << "list row " << row << " runs off the left";
+        EXPECT_LT(r.right(), column.x) << "list row " << row << " lies on the column";
+        EXPECT_GE(r.w + 0.01f, column.w);
     }
 }
 
