@@ -5,6 +5,7 @@
 #include "content/TableGeometry.h"
 #include "cue/PoolCue.h"
 #include "engine/Engine.h"
+#include "engine/SmallFile.h"
 #include "hud/PoolIcons.h"
 #include "referee/PoolGameScript.h"
 #include "table/WhiteBall.h"
@@ -14,11 +15,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Baizen {
@@ -138,40 +136,25 @@ bool parseStrict(const std::string& text, json& out, std::string& error) {
 // never ends, and a FIFO would wait for a writer for ever (hence the
 // non-blocking open, which is harmless for a regular file).
 bool readSmallRegularFile(const std::string& path, std::string& text, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = std::string("cannot read it: ") + std::strerror(errno);
+    using eng::SmallFile;
+    const SmallFile::Result r = SmallFile::read(path, kMaxLayoutBytes, text);
+    switch (r.outcome) {
+    case SmallFile::Outcome::Read:
+        return true;
+    case SmallFile::Outcome::Absent:
+        error = std::string("cannot read it: ") + std::strerror(ENOENT);
         return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) error = std::string("cannot read it: ") + std::strerror(errno);
-    if (ok && !S_ISREG(st.st_mode)) {
-        ok = false;
+    case SmallFile::Outcome::NotRegular:
         error = "not a regular file";
-    }
-    if (ok && st.st_size > off_t(kMaxLayoutBytes)) {
-        ok = false;
+        return false;
+    case SmallFile::Outcome::TooLarge:
         error = "larger than 1 MB, far more than any layout needs";
+        return false;
+    case SmallFile::Outcome::Failed:
+        break;
     }
-    // The file may grow while it is read: one byte past the limit is enough to tell.
-    char buf[65536];
-    while (ok && text.size() <= kMaxLayoutBytes) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            error = std::string("cannot read it: ") + std::strerror(errno);
-        }
-        if (n <= 0) break;
-        text.append(buf, std::size_t(n));
-    }
-    if (ok && text.size() > kMaxLayoutBytes) {
-        ok = false;
-        error = "larger than 1 MB, far more than any layout needs";
-    }
-    ::close(fd);
-    return ok;
+    error = std::string("cannot read it: ") + std::strerror(r.error);
+    return false;
 }
 } // namespace
 
