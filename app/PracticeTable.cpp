@@ -3,6 +3,7 @@
 #include "app/PositionListView.h"
 #include "app/PositionStore.h"
 #include "app/Utf8Text.h"
+#include "engine/Utf8.h"
 #include "content/MatchPanels.h"
 #include "content/Scenes.h"
 #include "content/TableGeometry.h"
@@ -127,13 +128,11 @@ void PracticeTable::watchForNewTable() {
         // One whole frame after the new table appeared: its balls, referee and
         // players have all started, as for a --layout run.
         if (m_pending && referee && ++m_pendingWait >= 2) {
-            dimIconsOfMissing(*m_pending);
+            // Applying dims the missing balls' icons and draws the guide
+            // lines again for the balls as laid out.
             m_pending->apply();
             m_pending.reset();
-            if (m_setUp)
-                blockShooting(true);
-            else if (PoolCue* cue = PoolCue::poolCue.get())
-                cue->requestRotateRPC(); // the guide lines follow the balls laid out
+            if (m_setUp) blockShooting(true);
         }
         return;
     }
@@ -411,7 +410,7 @@ void PracticeTable::takeTypedName() {
         changed = true;
     }
     if (eng::Input::getKeyDown(eng::Key::Backspace) && !m_typedName.empty()) {
-        Utf8Text::popBack(m_typedName);
+        eng::Utf8::popBack(m_typedName);
         changed = true;
     }
     if (eng::Input::getKeyDown(eng::Key::Enter)) {
@@ -464,14 +463,6 @@ bool PracticeTable::loadPosition(const std::string& name) {
     putBack(l);
     say("Loaded " + name);
     return true;
-}
-
-void PracticeTable::dimIconsOfMissing(const Layout& layout) {
-    // The rack shows the balls off the table as it shows the pocketed ones.
-    PoolIcons* icons = eng::engine().findObjectOfType<PoolIcons>();
-    if (!icons) return;
-    for (PoolBall* b : eng::engine().findObjectsOfType<PoolBall>())
-        if (b->ballType != PoolBall::WHITE && !layout.balls.count(b->ballIndex)) icons->PoolIcons::enterPocket(b);
 }
 
 void PracticeTable::say(const std::string& text) {

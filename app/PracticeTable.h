@@ -98,7 +98,6 @@ class PracticeTable : public eng::Component {
     void stopNaming();
     void showNamePrompt(const std::string& refused = "");
     void askReplace(bool asking);
-    void dimIconsOfMissing(const Layout& layout);
 
     std::optional<Layout> m_beforeShot;
     std::optional<Layout> m_pending;
