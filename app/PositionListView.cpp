@@ -1,7 +1,7 @@
 #include "app/PositionListView.h"
 
 #include "app/PracticeLayout.h"
-#include "app/Utf8Text.h"
+#include "engine/Utf8.h"
 #include "core/BaseGameManager.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -18,7 +18,7 @@ std::string fitted(const std::string& name, const LayoutRect& row) {
     if (ScreenLayout::textWidth(name, size) <= room) return name;
     std::string cut = name;
     while (!cut.empty() && ScreenLayout::textWidth(cut + "...", size) > room)
-        Utf8Text::popBack(cut);
+        eng::Utf8::popBack(cut);
     return cut + "...";
 }
 

@@ -34,11 +34,4 @@ std::string Utf8Text::encode(const std::u32string& text) {
     return out;
 }
 
-void Utf8Text::popBack(std::string& text) {
-    // Continuation bytes first, then the character's lead byte.
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.pop_back();
-    if (!text.empty()) text.pop_back();
-}
-
 } // namespace Baizen

@@ -16,8 +16,6 @@ class Utf8Text {
     /// Appends one code point (a valid one) as UTF-8.
     static void append(std::string& text, char32_t c);
     static std::string encode(const std::u32string& text);
-    /// Takes the last character (all its bytes) off well-formed text.
-    static void popBack(std::string& text);
 };
 
 } // namespace Baizen

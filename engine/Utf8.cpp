@@ -51,4 +51,18 @@ std::u32string Utf8::decodeReplacing(std::string_view text) {
     return out;
 }
 
+std::vector<std::size_t> Utf8::starts(std::string_view text) {
+    std::vector<std::size_t> out;
+    for (std::size_t at = 0; at < text.size(); at += next(text, at).length)
+        out.push_back(at);
+    return out;
+}
+
+void Utf8::popBack(std::string& text) {
+    // Continuation bytes first, then the character's lead byte.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.pop_back();
+    if (!text.empty()) text.pop_back();
+}
+
 } // namespace eng

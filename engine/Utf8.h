@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -25,6 +26,10 @@ class Utf8 {
     static std::optional<std::u32string> decode(std::string_view text);
     /// Every character of text, each bad byte as kReplacement.
     static std::u32string decodeReplacing(std::string_view text);
+    /// Where each character of text starts, in order (a bad byte is one).
+    static std::vector<std::size_t> starts(std::string_view text);
+    /// Takes the last character (all its bytes) off well-formed text.
+    static void popBack(std::string& text);
 
   private:
     /// False at the first bad byte unless bad bytes are replaced.

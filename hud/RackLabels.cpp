@@ -87,9 +87,7 @@ std::vector<std::string> RackLabels::labelForms(int index) const {
     if (nineBall() && !about.empty()) forms.push_back(mark + about);
     forms.push_back(mark + p->playerName);
     // Cut whole characters off the end, never a letter's bytes in two.
-    std::vector<size_t> starts;
-    for (size_t at = 0; at < p->playerName.size(); at += eng::Utf8::next(p->playerName, at).length)
-        starts.push_back(at);
+    const std::vector<size_t> starts = eng::Utf8::starts(p->playerName);
     for (size_t n = starts.size(); n-- > 1;)
         forms.push_back(mark + p->playerName.substr(0, starts[n]) + "\u2026");
     return forms;

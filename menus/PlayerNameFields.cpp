@@ -15,9 +15,7 @@ namespace {
 
 // Character starts of text, and its length in bytes at the end.
 std::vector<std::size_t> starts(const std::string& text) {
-    std::vector<std::size_t> out;
-    for (std::size_t at = 0; at < text.size(); at += eng::Utf8::next(text, at).length)
-        out.push_back(at);
+    std::vector<std::size_t> out = eng::Utf8::starts(text);
     out.push_back(text.size());
     return out;
 }
@@ -37,11 +35,6 @@ std::string fitted(const eng::UiButton& b, const std::string& name, bool typing)
     }
 }
 
-void dropLast(std::string& text) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.pop_back();
-    if (!text.empty()) text.pop_back();
-}
 } // namespace
 
 void PlayerNameFields::onEnable() {
@@ -84,7 +77,7 @@ void PlayerNameFields::take() {
         if (ch.code == ' ' && (m_typed.empty() || m_typed.back() == ' ')) continue;
         m_typed += one;
     }
-    if (eng::Input::getKeyDown(eng::Key::Backspace)) dropLast(m_typed);
+    if (eng::Input::getKeyDown(eng::Key::Backspace)) eng::Utf8::popBack(m_typed);
     if (eng::Input::getKeyDown(eng::Key::Enter))
         finish(true);
     else if (eng::Input::getKeyDown(eng::Key::Escape))

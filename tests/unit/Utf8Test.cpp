@@ -37,4 +37,19 @@ TEST(Utf8, EachCharacterOnceAndEachBadByteAsOneReplacement) {
     }
 }
 
+// Names are cut and backspaced a character at a time, never a letter's
+// bytes in two.
+TEST(Utf8, StartsAndPopBackGoByCharactersNotBytes) {
+    const std::string text = "a\xC3\xA9\xE6\x97\xA5\xFF";
+    EXPECT_EQ(eng::Utf8::starts(text), (std::vector<std::size_t>{0, 1, 3, 6}));
+    std::string typed = "Zo\xC3\xAB\xE6\x97\xA5";
+    eng::Utf8::popBack(typed);
+    EXPECT_EQ(typed, "Zo\xC3\xAB");
+    eng::Utf8::popBack(typed);
+    EXPECT_EQ(typed, "Zo");
+    typed.clear();
+    eng::Utf8::popBack(typed);
+    EXPECT_EQ(typed, "");
+}
+
 } // namespace
